@@ -1,0 +1,70 @@
+#include "AppFixture.h"
+
+#include "platform/ImageCodecs.h"
+#include "platform/Input.h"
+#include "platform/ScrollBar.h"
+#include "platform/Window.h"
+#include "skin/TAVButton.h"
+#include "skin/TAVForm.h"
+#include "skin/TAVMemo.h"
+#include "skin/TAVTitleBar.h"
+#include "skin/TAVURLLabel.h"
+
+namespace {
+
+int ShownAboutWindows() {
+    int shown = 0;
+    for (HWND window : GetTopLevelWindows())
+        if (IsWindowVisible(window) && GetWindowText(window) == "About...") ++shown;
+    return shown;
+}
+
+} // namespace
+
+TEST_F(AppTest, TheAboutWindowShowsOnceAndItsCloseButtonHidesIt) {
+    Start();
+    Click(FrmMain->tavButton2);
+    ASSERT_TRUE(FrmAbout->Visible());
+    EXPECT_EQ(FrmAbout->BoundsRect(), Bounds(335, 129, 400, 496));
+    EXPECT_EQ(FrmAbout->Constraints()->MinWidth(), 130);
+    EXPECT_EQ(FrmAbout->Constraints()->MinHeight(), 50);
+    EXPECT_EQ(GetTopLevelWindows().back(), FrmAbout->Handle());
+
+    // Again "?" with the main window in front: the same window comes to the front.
+    FrmMain->Show();
+    Pump();
+    ASSERT_NE(GetTopLevelWindows().back(), FrmAbout->Handle());
+    Click(FrmMain->tavButton2);
+    EXPECT_EQ(ShownAboutWindows(), 1);
+    EXPECT_EQ(GetTopLevelWindows().back(), FrmAbout->Handle());
+
+    // The licence scrolls but cannot be changed.
+    TtavMemo* memo = FrmAbout->tavMemo1;
+    EXPECT_GE(memo->Lines()->Count(), 100);
+    const std::string licence = memo->Lines()->Text();
+    memo->SetFocus();
+    FHost.TypeText("x");
+    FHost.KeyPress(VK_DELETE);
+    FHost.KeyPress(VK_NEXT);
+    Pump();
+    EXPECT_EQ(memo->Lines()->Text(), licence);
+    EXPECT_GT(GetScrollPos(memo->Handle(), SB_VERT), 0);
+    const int scrolled = GetScrollPos(memo->Handle(), SB_VERT);
+
+    // The link opens a new mail through the shell.
+    Click(FrmAbout->tavURLLabel1);
+    ASSERT_EQ(FHost.OpenedURLs().size(), 1u);
+    EXPECT_TRUE(FHost.OpenedURLs()[0].starts_with("mailto:")) << FHost.OpenedURLs()[0];
+    EXPECT_NE(FHost.OpenedURLs()[0].find("@example."), std::string::npos);
+
+    // The title bar's close button hides the window; "?" shows it again as it was left.
+    TtavTitleBar* bar = FrmAbout->tavForm1->TitleBar();
+    FHost.Click(bar->ClientToScreen({bar->Width() - 10, 10}));
+    Pump();
+    EXPECT_FALSE(FrmAbout->Visible());
+    EXPECT_TRUE(FrmMain->Visible());
+    Click(FrmMain->tavButton2);
+    EXPECT_TRUE(FrmAbout->Visible());
+    EXPECT_EQ(GetScrollPos(memo->Handle(), SB_VERT), scrolled);
+    EXPECT_TRUE(FBoxes.empty());
+}
