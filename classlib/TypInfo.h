@@ -385,9 +385,10 @@ public:
     TPublisher& Component(std::string name, G get, S set = nullptr) {
         return ObjectLike(std::move(name), TPropKind::Component, get, set);
     }
-    template <class G>
-    TPublisher& Collection(std::string name, G get) {
-        return ObjectLike(std::move(name), TPropKind::Collection, get, nullptr);
+    // The setter, when given, receives the collection to copy.
+    template <class G, class S = std::nullptr_t>
+    TPublisher& Collection(std::string name, G get, S set = nullptr) {
+        return ObjectLike(std::move(name), TPropKind::Collection, get, set);
     }
     // The setter receives the list to copy (a TStrings*).
     template <class G, class S>
