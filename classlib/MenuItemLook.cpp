@@ -36,12 +36,6 @@ int GutterWidth(const TMenuItem& item) {
     return std::max(16, images ? images->Width() : 0) + 2 * GlyphMargin;
 }
 
-bool HasSubMenu(const TMenuItem& item) {
-    for (int i = 0; i < item.Count(); ++i)
-        if (item.Items(i)->Visible()) return true;
-    return false;
-}
-
 void Fill(TCanvas& canvas, const TRect& r, TColor color) {
     canvas.Brush()->SetStyle(bsSolid);
     canvas.Brush()->SetColor(color);
@@ -156,15 +150,12 @@ void DrawMenuItem(const TMenuItem& item, TCanvas& canvas, const TRect& rect, boo
     }
     if (item.Default()) canvas.Font()->SetStyle({fsBold});
     TColor color = !item.Enabled() ? clGrayText : selected ? clHighlightText : clMenuText;
-    const bool rightToLeft = RightToLeft(item);
     const int gutter = GutterWidth(item);
     TRect column{rect.Left, rect.Top, rect.Left + gutter, rect.Bottom};
     TRect text{column.Right, rect.Top, rect.Right - ArrowColumn, rect.Bottom};
-    TRect arrow{text.Right, rect.Top, rect.Right, rect.Bottom};
-    if (rightToLeft) {
+    if (RightToLeft(item)) {
         column = {rect.Right - gutter, rect.Top, rect.Right, rect.Bottom};
         text = {rect.Left + ArrowColumn, rect.Top, column.Left, rect.Bottom};
-        arrow = {rect.Left, rect.Top, text.Left, rect.Bottom};
     }
     DrawGlyphColumn(item, canvas, column, color);
     if (!item.Enabled() && !selected) {
@@ -172,5 +163,11 @@ void DrawMenuItem(const TMenuItem& item, TCanvas& canvas, const TRect& rect, boo
         color = clBtnShadow;
     }
     DrawTexts(item, canvas, text, color);
-    if (HasSubMenu(item)) DrawArrow(canvas, arrow, color, rightToLeft);
+}
+
+void DrawSubMenuArrow(const TMenuItem& item, TCanvas& canvas, const TRect& rect, TColor color) {
+    if (RightToLeft(item))
+        DrawArrow(canvas, {rect.Left, rect.Top, rect.Left + ArrowColumn, rect.Bottom}, color, true);
+    else
+        DrawArrow(canvas, {rect.Right - ArrowColumn, rect.Top, rect.Right, rect.Bottom}, color, false);
 }

@@ -167,9 +167,11 @@ class TMenuCanvas {
     ~TMenuCanvas() { FCanvas.SetHandle(nullptr); }
     TMenuCanvas(const TMenuCanvas&) = delete;
     TMenuCanvas& operator=(const TMenuCanvas&) = delete;
-    // Every item starts from the same canvas state, whatever the one before left.
-    TCanvas& Reset() {
+    // Every item starts from the same canvas state, whatever the one before left: the menu font in the text
+    // colour of a plain or a selected item.
+    TCanvas& Reset(bool selected = false) {
         ApplyMenuFont(*FCanvas.Font());
+        if (selected) FCanvas.Font()->SetColor(clHighlightText);
         FCanvas.Brush()->SetStyle(bsSolid);
         FCanvas.Brush()->SetColor(clMenu);
         FCanvas.Pen()->SetColor(clMenuText);
@@ -428,8 +430,14 @@ void TMenuTracker::Paint(TMenuLevel& level) {
     TMenuCanvas canvas(dc);
     for (size_t i = 0; i < level.Items.size(); ++i) {
         if (Intersection(level.Rects[i], ps.rcPaint).IsEmpty()) continue;
-        if (TMenuItem* item = level.Item(int(i)))
-            item->DrawItem(&canvas.Reset(), level.Rects[i], int(i) == level.Selected);
+        TMenuItem* item = level.Item(int(i));
+        if (!item) continue;
+        const bool selected = int(i) == level.Selected;
+        TCanvas& itemCanvas = canvas.Reset(selected);
+        item->DrawItem(&itemCanvas, level.Rects[i], selected);
+        // Whoever drew the item, the arrow of its sub-menu comes after, in the colour its text was left in.
+        if (item = level.Item(int(i)); item && !item->IsLine() && HasVisibleItems(*item))
+            DrawSubMenuArrow(*item, itemCanvas, level.Rects[i], itemCanvas.Font()->Color());
     }
 }
 

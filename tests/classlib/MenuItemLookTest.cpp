@@ -113,12 +113,17 @@ TEST_F(MenuItemLookTest, ARightToLeftMenuMirrorsItsItems) {
                 count += FBitmap.Surface().Pixel(x, y) == ColorToPixel(clMenuText);
         return count;
     };
-    Draw(*item, false, clMenuText);
+    // As a menu window shows it: the item, then the arrow of its sub-menu.
+    auto drawWithArrow = [&] {
+        Draw(*item, false, clMenuText);
+        DrawSubMenuArrow(*item, *FBitmap.Canvas(), {0, 0, 200, 40}, clMenuText);
+    };
+    drawWithArrow();
     // Gutter, caption, the rest of the text column, arrow column.
     const int leftToRight[] = {inColumns(0, 22), inColumns(22, 100), inColumns(100, 184),
                                inColumns(184, 200)};
     FMenu->SetBiDiMode(bdRightToLeft);
-    Draw(*item, false, clMenuText);
+    drawWithArrow();
     const int rightToLeft[] = {inColumns(0, 16), inColumns(16, 100), inColumns(100, 178),
                                inColumns(178, 200)};
     EXPECT_GT(leftToRight[0], 0);

@@ -1,13 +1,16 @@
+#include "classlib/Canvas.h"
 #include "classlib/MenuWindow.h"
 #include "classlib/Menus.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
+#include "platform/Painting.h"
 #include "platform/Window.h"
 #include "platform/host/headless/HeadlessHost.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -376,6 +379,71 @@ TEST_F(MenuTrackingTest, ARightToLeftMenuOpensItsSubMenusOnTheLeft) {
     FMenu->Popup(origin.X, origin.Y);
     ProcessPendingMessages();
     EXPECT_EQ(FClicked, std::vector<std::string>{"Deep"});
+}
+
+} // namespace
+
+namespace {
+
+// However an item is drawn, the menu window then draws the arrow of its sub-menu at its right end, in the
+// colour its text was left in; an item whose sub-items are all hidden opens nothing and gets none.
+TEST_F(MenuTrackingTest, AnItemThatDrawsItselfStillShowsItsSubMenusArrow) {
+    TMenuItem* plain = Add(FMenu->Items(), "Plain");
+    TMenuItem* more = Add(FMenu->Items(), "More");
+    Add(more, "Inner");
+    TMenuItem* hidden = Add(FMenu->Items(), "Hidden");
+    Add(hidden, "Gone")->SetVisible(false);
+    for (TMenuItem* item : {plain, more, hidden})
+        item->OnDrawItem = [](TObject*, TCanvas* canvas, TRect rect, bool selected) {
+            canvas->Brush()->SetColor(clLime);
+            canvas->FillRect(rect);
+            canvas->Font()->SetColor(selected ? clRed : clBlue);
+        };
+    constexpr int ArrowLeft = ItemWidth - 16;
+    // Each time the open menu is looked at: per item, the pixels of the arrow column in blue and in red, and
+    // those left of it that are not the item's own.
+    struct TRow {
+        int Blue = 0, Red = 0, Elsewhere = 0;
+    };
+    std::vector<std::vector<TRow>> looks;
+    static std::function<void()> peek;
+    peek = [&] {
+        PresentWindows();
+        for (HWND h : GetTopLevelWindows()) {
+            if (GetClassName(h) != MenuWindowClass) continue;
+            const TPoint client = GetWindowRect(h).TopLeft() + TPoint{Border, Border};
+            std::vector<TRow>& rows = looks.emplace_back(3);
+            for (int y = 0; y < 3 * ItemHeight; ++y)
+                for (int x = 0; x < ItemWidth; ++x) {
+                    const TColor c = PixelToColor(FHost.ScreenPixel(client + TPoint{x, y}));
+                    TRow& row = rows[size_t(y / ItemHeight)];
+                    if (x < ArrowLeft) {
+                        row.Elsewhere += c != clLime;
+                    } else {
+                        row.Blue += c == clBlue;
+                        row.Red += c == clRed;
+                    }
+                }
+        }
+    };
+    SetTimer(nullptr, 8, 20, [](HWND, UINT, uintptr_t, DWORD) { peek(); });
+    FHost.KeyPress(VK_DOWN);
+    FHost.Pause(50);
+    FHost.KeyPress(VK_DOWN);
+    FHost.Pause(50);
+    FHost.KeyPress(VK_ESCAPE);
+    FMenu->Popup(100, 100);
+    KillTimer(nullptr, 8);
+    ASSERT_FALSE(looks.empty());
+    bool plainArrow = false, selectedArrow = false;
+    for (const std::vector<TRow>& rows : looks) {
+        for (int i : {0, 2}) EXPECT_EQ(rows[size_t(i)].Blue + rows[size_t(i)].Red, 0) << "item " << i;
+        for (const TRow& row : rows) EXPECT_EQ(row.Elsewhere, 0);
+        plainArrow |= rows[1].Blue > 0 && rows[1].Red == 0;
+        selectedArrow |= rows[1].Red > 0 && rows[1].Blue == 0;
+    }
+    EXPECT_TRUE(plainArrow) << "in the colour of an item's text";
+    EXPECT_TRUE(selectedArrow) << "in the colour of a selected item's text";
 }
 
 } // namespace

@@ -25,7 +25,8 @@ TMenuItem* AddItem(TComponent* owner, TMenuItem* parent, const std::string& capt
     return item;
 }
 
-// File holds an item of each look: a shortcut, a checked one, a separator, a disabled one.
+// File holds an item of each look: a shortcut, a sub-menu (selected when dropped), a checked one, another
+// sub-menu, a separator, a disabled one.
 TtavForm* MakeFramedWindow(TtavUIStyle style, TtavFileTheme* theme) {
     auto* form = NewComponent<TForm>(Application);
     auto* frame = NewComponent<TtavForm>(form);
@@ -34,7 +35,9 @@ TtavForm* MakeFramedWindow(TtavUIStyle style, TtavFileTheme* theme) {
     auto* menu = NewComponent<TtavMainMenu>(form); // it attaches itself to the frame
     TMenuItem* file = AddItem(form, menu->Items(), "&File");
     AddItem(form, file, "&Nuovo")->SetShortCut(ShortCut('N', {ssCtrl}));
+    AddItem(form, AddItem(form, file, "&Recenti"), "Incantesimi.mdb");
     AddItem(form, file, "&Apri")->SetChecked(true);
+    AddItem(form, AddItem(form, file, "&Esporta"), "PDF");
     AddItem(form, file, "-");
     AddItem(form, file, "&Salva")->SetEnabled(false);
     AddItem(form, file, "E&sci");
@@ -88,6 +91,7 @@ TFramedWindowShots ShootFramedWindow(THeadlessHost& host, TtavUIStyle style, Tta
 
     PeekAtMenuWindow([&](HWND menu) { shots.Dropped = Compose(area, {form->Handle(), menu}, background); });
     host.Click(ButtonMiddle(bar, 0));
+    host.KeyPress(VK_DOWN);
     host.KeyPress(VK_DOWN);
     host.Pause(60);
     host.KeyPress(VK_ESCAPE);
