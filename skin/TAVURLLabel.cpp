@@ -56,6 +56,8 @@ void TtavURLLabel::WndProc(TMessage& m) {
     auto alive = AliveMark();
     TCustomLabel::WndProc(m);
     if (alive.expired()) return;
-    if (m.Msg == CM_MOUSEENTER) Font()->SetColor(FFontHoverColor);
+    // While designing, the mouse over the label shows plain blue rather than the hover colour.
+    if (m.Msg == CM_MOUSEENTER)
+        Font()->SetColor(ComponentState().Contains(csDesigning) ? clBlue : FFontHoverColor);
     if (m.Msg == CM_MOUSELEAVE) Font()->SetColor(FFontLinkColor);
 }

@@ -88,6 +88,21 @@ TEST_F(MemoAndLinkTest, ANewLinkHasTheMakersDefaults) {
     delete link;
 }
 
+// While designing, the mouse over a link shows plain blue, not the hover colour; leaving, the link colour.
+TEST_F(MemoAndLinkTest, ALinkBeingDesignedTurnsBlueUnderTheMouse) {
+    auto* link = NewComponent<TtavURLLabel>(Application);
+    link->SetFontHoverColor(clGreen);
+    link->SetFontLinkColor(clMaroon);
+    link->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(link->Font()->Color(), clGreen);
+    link->SetDesigning(true);
+    link->Perform(CM_MOUSEENTER);
+    EXPECT_EQ(link->Font()->Color(), clBlue);
+    link->Perform(CM_MOUSELEAVE);
+    EXPECT_EQ(link->Font()->Color(), clMaroon);
+    delete link;
+}
+
 TEST_F(MemoAndLinkTest, TheLicenceMemoIsReadOnlyScrollsAndHasAFlatFrame) {
     TForm* about = AboutWithContent();
     auto* memo = static_cast<TtavMemo*>(about->FindComponent("tavMemo1"));
