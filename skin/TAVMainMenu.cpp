@@ -2,9 +2,10 @@
 
 #include "classlib/Forms.h"
 #include "classlib/ImageList.h"
-#include "classlib/MenuItemLook.h"
 #include "skin/TAVForm.h"
 #include "skin/TAVMgr.h"
+
+#include <functional>
 
 TtavMainMenu::TtavMainMenu(TComponent* owner) : TMainMenu(owner), FCheckMarks(NewCheckMarkImages()) {
     TMainMenu::SetImages(FCheckMarks.get());
@@ -89,21 +90,9 @@ void TtavMainMenu::MenuChanged(TObject* Sender, TMenuItem* Source, bool Rebuild)
 }
 
 void TtavMainMenu::HookMenuItems() {
-    // While a sub-menu is dropped down its items sit in the menu bar's own popup: the handlers stay with this
-    // menu as long as it lives.
-    const std::weak_ptr<const bool> alive = FAlive;
-    const TMenuDrawItemEvent draw = [this, alive](TObject* sender, TCanvas* canvas, TRect rect, bool selected) {
-        if (!alive.expired())
-            DrawSkinnedItem(sender, canvas, rect, selected);
-        else
-            DrawMenuItem(*static_cast<TMenuItem*>(sender), *canvas, rect, selected);
-    };
-    const TMenuMeasureItemEvent measure = [this, alive](TObject* sender, TCanvas* canvas, int& width,
-                                                        int& height) {
-        if (!alive.expired()) MeasureSkinnedItem(sender, canvas, width, height);
-    };
-    for (int i = 0; i < Items()->Count(); ++i)
-        InstallMenuDrawHandlers(Items()->Items(i), draw, measure);
+    // While a sub-menu is dropped down its items sit in the menu bar's own popup, still drawn by this menu.
+    HookSkinnedMenuItems(*this, std::bind_front(&TtavMainMenu::DrawSkinnedItem, this),
+                         std::bind_front(&TtavMainMenu::MeasureSkinnedItem, this));
 }
 
 void TtavMainMenu::MeasureSkinnedItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {

@@ -55,7 +55,6 @@ protected:
 
 private:
     std::unique_ptr<TImageList> FCheckMarks;
-    std::shared_ptr<const bool> FAlive = std::make_shared<const bool>(true); // for the items' handlers
     TtavMenuLook FLook;
     TtavForm* FFrame = nullptr;
 };

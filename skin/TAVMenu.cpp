@@ -135,6 +135,24 @@ void InstallMenuDrawHandlers(TMenuItem* item, const TMenuDrawItemEvent& draw,
         InstallMenuDrawHandlers(item->Items(i), draw, measure);
 }
 
+void HookSkinnedMenuItems(const TMenu& menu, const TMenuDrawItemEvent& draw,
+                          const TMenuMeasureItemEvent& measure) {
+    const std::weak_ptr<const bool> alive = menu.AliveMark();
+    const TMenuDrawItemEvent drawWhileAlive = [alive, draw](TObject* sender, TCanvas* canvas, TRect rect,
+                                                            bool selected) {
+        if (!alive.expired())
+            draw(sender, canvas, rect, selected);
+        else
+            DrawMenuItem(*static_cast<TMenuItem*>(sender), *canvas, rect, selected);
+    };
+    const TMenuMeasureItemEvent measureWhileAlive = [alive, measure](TObject* sender, TCanvas* canvas,
+                                                                     int& width, int& height) {
+        if (!alive.expired()) measure(sender, canvas, width, height);
+    };
+    for (int i = 0; i < menu.Items()->Count(); ++i)
+        InstallMenuDrawHandlers(menu.Items()->Items(i), drawWhileAlive, measureWhileAlive);
+}
+
 std::unique_ptr<TImageList> NewCheckMarkImages() {
     auto list = TImageList::CreateSize(16, 16);
     TBitmap mark;

@@ -9,6 +9,7 @@
 #include <string>
 
 class TImageList;
+class TMenu;
 class TtavFileTheme;
 
 // What the skinned menus (popup and main) paint their items with: their published drawing values.
@@ -71,6 +72,10 @@ void PublishMenuLookValues(TPublisher<C>& p) {
 // Sets both handlers on the item and, depth first, on every item under it.
 void InstallMenuDrawHandlers(TMenuItem* item, const TMenuDrawItemEvent& draw,
                              const TMenuMeasureItemEvent& measure);
+// Gives every item of a skinned menu, at any depth, the menu's handlers. An item moved into another menu
+// keeps them: it wears the menu's look while the menu lives, and the platform's once the menu is gone.
+void HookSkinnedMenuItems(const TMenu& menu, const TMenuDrawItemEvent& draw,
+                          const TMenuMeasureItemEvent& measure);
 // A list of 16 x 16 images whose image 0 is the check mark MENU_CHECKED, white transparent.
 std::unique_ptr<TImageList> NewCheckMarkImages();
 

@@ -1,8 +1,9 @@
 #include "skin/TAVPopupMenu.h"
 
 #include "classlib/ImageList.h"
-#include "classlib/MenuItemLook.h"
 #include "skin/TAVMgr.h"
+
+#include <functional>
 
 const TImageList& CheckMarkImages() {
     static const std::unique_ptr<TImageList> images = NewCheckMarkImages();
@@ -60,21 +61,8 @@ void TtavPopupMenu::Notification(TComponent* component, TOperation operation) {
 }
 
 void TtavPopupMenu::HookMenuItems() {
-    // An item taken into another menu keeps these handlers: they serve only items of this menu, so that
-    // such an item never reaches a menu that may have gone.
-    const TMenuDrawItemEvent draw = [this](TObject* sender, TCanvas* canvas, TRect rect, bool selected) {
-        auto* item = static_cast<TMenuItem*>(sender);
-        if (item->GetParentMenu() == this)
-            DrawSkinnedItem(sender, canvas, rect, selected);
-        else
-            DrawMenuItem(*item, *canvas, rect, selected);
-    };
-    const TMenuMeasureItemEvent measure = [this](TObject* sender, TCanvas* canvas, int& width, int& height) {
-        if (static_cast<TMenuItem*>(sender)->GetParentMenu() == this)
-            MeasureSkinnedItem(sender, canvas, width, height);
-    };
-    for (int i = 0; i < Items()->Count(); ++i)
-        InstallMenuDrawHandlers(Items()->Items(i), draw, measure);
+    HookSkinnedMenuItems(*this, std::bind_front(&TtavPopupMenu::DrawSkinnedItem, this),
+                         std::bind_front(&TtavPopupMenu::MeasureSkinnedItem, this));
 }
 
 void TtavPopupMenu::MeasureSkinnedItem(TObject* Sender, TCanvas* ACanvas, int& Width, int& Height) {

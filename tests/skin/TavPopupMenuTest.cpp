@@ -304,6 +304,54 @@ TEST_F(TavPopupMenuTest, AFlatMenuPaintsItsBorderOverThePopupWindowOnTheScreen) 
     EXPECT_EQ(screen(w.Left + 10, w.Top + 10), clLime);
 }
 
+// An item moved into another owner-drawn menu keeps this menu's handlers: it wears this menu's look, as it
+// stands, while this menu lives, and the platform's once it is gone. Either menu may go first.
+TEST_F(TavPopupMenuTest, AnItemMovedIntoAnotherMenuKeepsTheLookWhileTheMenuLives) {
+    auto* other = NewComponent<TPopupMenu>(FForm);
+    other->SetOwnerDraw(true);
+    TMenuItem* moved = FMenu->Items()->Items(0);
+    FMenu->Items()->Remove(moved);
+    other->Items()->Add(moved);
+    FBitmap.SetSize(160, 21);
+    TCanvas* canvas = FBitmap.Canvas();
+    auto drawnAt = [&](int x, int y) {
+        moved->DrawItem(canvas, {0, 0, 160, 21}, false);
+        return At(x, y);
+    };
+    const int skinnedWidth = canvas->TextWidth("Cancella selezione") + 26 + 40;
+    int width = 0, height = 0;
+    moved->MeasureItem(canvas, width, height);
+    EXPECT_EQ(width, skinnedWidth);
+    EXPECT_EQ(drawnAt(10, 10), ProteinBar);
+    FMenu->SetUIStyle(TtavUIStyle::BlueGlass);
+    EXPECT_EQ(drawnAt(40, 2), TColor(0xE7E7E7)) << "the menu's look as it stands";
+
+    delete FMenu;
+    FMenu = nullptr;
+    moved->MeasureItem(canvas, width, height);
+    EXPECT_NE(width, skinnedWidth);
+    EXPECT_EQ(drawnAt(40, 2), ColorToRGB(clMenu)) << "the platform's look";
+    other->Popup(0, 0); // shown and measured, with no input to keep it open
+
+    // The other way round: the menu that took the item goes first, and this one goes on.
+    auto* menu = NewComponent<TtavPopupMenu>(FForm);
+    TMenuItem* kept = NewComponent<TMenuItem>(FForm);
+    TMenuItem* lent = NewComponent<TMenuItem>(FForm);
+    menu->Items()->Add(kept);
+    menu->Items()->Add(lent);
+    menu->HookMenuItems();
+    menu->Items()->Remove(lent);
+    other->Items()->Add(lent);
+    const auto lentAlive = lent->AliveMark();
+    delete other;
+    EXPECT_TRUE(lentAlive.expired()) << "freed with the menu that held it";
+    ASSERT_EQ(menu->Items()->Count(), 1);
+    menu->HookMenuItems();
+    kept->MeasureItem(canvas, width, height);
+    EXPECT_EQ(height, 21);
+    delete menu;
+}
+
 // MacOS draws backgrounds, selections and separators from its pictures' top rows, stretched to the item.
 TEST_F(TavPopupMenuTest, MacOSDrawsItsItemsFromPictures) {
     FMenu->SetUIStyle(TtavUIStyle::MacOS);
