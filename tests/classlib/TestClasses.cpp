@@ -43,7 +43,7 @@ void TWidget::PublishProperties(TPublisher<TWidget>& p) {
     p.Component("Buddy", &TWidget::FBuddy, &TWidget::SetBuddy);
     p.Event("OnClick", &TWidget::FOnClick);
     p.Event("OnKey", &TWidget::FOnKey);
-    p.Collection("Tabs", [](TWidget& w) { return &w.FTabs; }, &TWidget::SetTabs);
+    p.Collection("Tabs", [](TWidget& w) { return &w.FTabs; });
     p.Strings("Lines", [](TWidget& w) { return &w.FLines; }, &TWidget::SetLines);
     p.Picture("Glyph", &TWidget::FGlyph, &TWidget::FGlyph);
     p.Persistent("Face", [](TWidget& w) { return &w.FFace; });

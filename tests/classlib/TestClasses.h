@@ -64,7 +64,6 @@ public:
     void SetCaption(const std::string& value);
     void SetBuddy(TWidget* value);
     void SetLines(TStrings* value);
-    void SetTabs(const TTabs* value) { FTabs.Assign(value); }
     void Loaded() override;
     void SetParentComponent(TComponent* parent) override;
     TComponent* GetParentComponent() const override { return FParentWidget; }

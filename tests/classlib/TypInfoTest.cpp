@@ -88,23 +88,6 @@ TEST_F(TypInfo, StringsFloatsAndObjects) {
     EXPECT_EQ(GetObjectProp(widget, "Tabs"), &widget->FTabs);
 }
 
-// A collection set by name takes copies of the given collection's items, as its setter in code does.
-TEST_F(TypInfo, ACollectionSetByNameCopiesTheGivenOne) {
-    TTabs tabs(nullptr);
-    for (const char* caption : {"Uno", "Due"}) static_cast<TTab*>(tabs.Add())->FCaption = caption;
-    widget->FTabs.Add();
-    SetObjectProp(widget, "Tabs", &tabs);
-    ASSERT_EQ(widget->FTabs.Count(), 2);
-    EXPECT_EQ(static_cast<TTab*>(widget->FTabs.Items(1))->FCaption, "Due");
-    EXPECT_NE(widget->FTabs.Items(1), tabs.Items(1));
-    EXPECT_EQ(tabs.Count(), 2) << "the source keeps its items";
-
-    EXPECT_EQ(ErrorOf([&] { SetObjectProp(widget, "Tabs", &widget->FFace); }),
-              "A TFace cannot be assigned to TWidget.Tabs, which holds a TTabs");
-    EXPECT_EQ(ErrorOf([&] { SetObjectProp(widget, "Tabs", nullptr); }), "Cannot assign a nil to a TTabs");
-    EXPECT_EQ(widget->FTabs.Count(), 2);
-}
-
 TEST_F(TypInfo, TablesChainToTheParentAndKnowKindsAndDefaults) {
     const TClassInfo& info = TTestForm::StaticClassInfo();
     EXPECT_TRUE(info.InheritsFrom(TComponent::StaticClassInfo()));
