@@ -49,7 +49,7 @@ class DepsScript : public ::testing::Test {
         const std::string refuse = "echo 'sudo: a password is required' >&2; exit 1";
         Fake("sudo", "echo \"sudo $*\" >> \"$LOG\"\n[ \"$1\" = -n ] || { echo 'user is not in the sudoers file' >&2; "
                      "exit 1; }\nshift\n" +
-                         (sudo == TSudo::Refuses ? refuse : std::string("exec \"$@\"")) + "\n");
+                         (sudo == TSudo::Refuses ? refuse : std::string("\"$@\"")) + "\n");
     }
 
     // Runs the script; its output, both streams, and its exit code.
