@@ -340,10 +340,11 @@ void DrawPage(cairo_t* cr, const TReportPage& page) {
 }
 
 void CheckStatus(cairo_status_t status, const std::string& fileName) {
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw EFCreateError(
-            "Il file PDF \"" + fileName + "\" non si può scrivere: " +
-            (status == CAIRO_STATUS_WRITE_ERROR ? SystemReason(errno) : Cairo().StatusToString(status)));
+    if (status == CAIRO_STATUS_SUCCESS) return;
+    const int error = errno;
+    throw EFCreateError("Il file PDF \"" + fileName + "\" non si può scrivere: " +
+                        (status == CAIRO_STATUS_WRITE_ERROR ? WriteFailureReason(fileName, error)
+                                                            : Cairo().StatusToString(status)));
 }
 
 } // namespace

@@ -261,8 +261,11 @@ TReportDocument TReportFile::Decode(const std::vector<uint8_t>& bytes, const std
 void TReportFile::Save(const TReportDocument& document, const std::string& fileName) {
     const std::vector<uint8_t> bytes = Encode(document);
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw EFCreateError("Il file del report \"" + fileName + "\" non si può creare: " + SystemError());
+    if (!file) {
+        const int error = errno;
+        throw EFCreateError("Il file del report \"" + fileName + "\" non si può creare: " +
+                            WriteFailureReason(fileName, error));
+    }
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     file.close();
     if (!file) {
