@@ -53,7 +53,7 @@ TQRPrinterSetup::TQRPrinterSetup(TComponent* owner) : TQRDialogForm(owner) {
 std::optional<TQRPrintChoice> TQRPrinterSetup::Execute(size_t pageCount, const TQRPrintChoice& initial,
                                                        const std::string& title) {
     std::unique_ptr<TQRPrinterSetup> form(NewComponent<TQRPrinterSetup>(Application));
-    form->Load(pageCount, initial, title);
+    form->Load(pageCount, initial, title, TPrinters::Destinations());
     if (form->ShowModal() != mrOk) return std::nullopt;
     return form->Choice();
 }
@@ -66,8 +66,9 @@ std::string TQRPrinterSetup::DefaultPdfFileName(const std::string& title) {
     return DocumentsFolder() + "/" + name + ".pdf";
 }
 
-void TQRPrinterSetup::Load(size_t pageCount, const TQRPrintChoice& initial, const std::string& title) {
-    FPrinters = TPrinters::Destinations();
+void TQRPrinterSetup::Load(size_t pageCount, const TQRPrintChoice& initial, const std::string& title,
+                           std::vector<TPrinterDestination> printers) {
+    FPrinters = std::move(printers);
     FitHeading();
     std::vector<std::string> items;
     int selected = int(FPrinters.size()); // the file, unless a printer is chosen or the default

@@ -45,6 +45,9 @@ class TQRPrinterSetup : public TQRDialogForm {
     bool SaysNoPrinter() const { return FPrinters.empty(); }
     // The choice as the controls show it now.
     TQRPrintChoice Choice() const;
+    // Fills the set-up as Execute shows it, with these printers.
+    void Load(size_t pageCount, const TQRPrintChoice& initial, const std::string& title,
+              std::vector<TPrinterDestination> printers);
 
   protected:
     explicit TQRPrinterSetup(TComponent* owner);
@@ -52,7 +55,6 @@ class TQRPrinterSetup : public TQRDialogForm {
     void Paint() override;
 
   private:
-    void Load(size_t pageCount, const TQRPrintChoice& initial, const std::string& title);
     static constexpr int HeadingTop = 8;
     static constexpr int DestinationTop = 26; // of the label over the destinations, with a heading of one line
     // Why there are no printers; empty when there are some.

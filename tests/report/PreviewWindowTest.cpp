@@ -196,22 +196,9 @@ TEST_F(PreviewTest, PrinterSetupPrintsTheChosenPagesToAPdfFile) {
         setupShown = true;
         // The heading wraps inside the margins: its two lines and the label under it stay apart, above the list.
         Pump();
-        const TPixel face = ColorToPixel(clBtnFace);
-        auto ink = [&](int from, int to, int y) {
-            for (int x = from; x < to; ++x)
-                if (FHost.ScreenPixel(ScreenPoint(&setup, {x, y})) != face) return true;
-            return false;
-        };
-        std::vector<std::pair<int, int>> lines; // first and past-last rows of each line of text
-        for (int y = 0; y < setup.DestinationList()->Top(); ++y) {
-            EXPECT_FALSE(ink(setup.ClientWidth() - TQRPrinterSetup::Margin, setup.ClientWidth(), y)) << "row " << y;
-            if (!ink(0, setup.ClientWidth(), y)) continue;
-            if (lines.empty() || lines.back().second != y)
-                lines.emplace_back(y, y + 1);
-            else
-                lines.back().second = y + 1;
-        }
-        EXPECT_EQ(lines.size(), 3u);
+        const int top = setup.DestinationList()->Top(), width = setup.ClientWidth();
+        EXPECT_EQ(TextLines(&setup, 0, width, top).size(), 3u);
+        EXPECT_TRUE(TextLines(&setup, width - TQRPrinterSetup::Margin, width, top).empty());
         // No print server: it says so, and the file is what is left.
         EXPECT_TRUE(setup.SaysNoPrinter());
         EXPECT_EQ(setup.DestinationList()->Items(), std::vector<std::string>{TQRPrinterSetup::PdfChoice});
@@ -376,6 +363,23 @@ TEST_F(PreviewTest, ASpellBookPrintsToAFileWithoutTheMouse) {
     const size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2) << info;
+}
+
+TEST_F(PreviewTest, WithPrintersTheSetUpStartsWithTheirList) {
+    std::unique_ptr<TQRPrinterSetup> setup(NewComponent<TQRPrinterSetup>(Application));
+    const int height = setup->ClientHeight(), top = setup->DestinationList()->Top();
+    setup->Load(3, {}, "Libro", {{"Ufficio", "", "Stampante dell'ufficio", true}});
+    setup->Show();
+    Pump();
+    EXPECT_FALSE(setup->SaysNoPrinter());
+    EXPECT_EQ(setup->DestinationList()->Items(),
+              (std::vector<std::string>{"Ufficio (Stampante dell'ufficio) *", TQRPrinterSetup::PdfChoice}));
+    EXPECT_EQ(setup->DestinationList()->ItemIndex(), 0);
+    // No heading over the printers: the label of the list comes first, and everything moves up a line.
+    const int shift = top - setup->DestinationList()->Top();
+    EXPECT_GT(shift, 10);
+    EXPECT_EQ(setup->ClientHeight(), height - shift);
+    EXPECT_EQ(TextLines(setup.get(), 0, setup->ClientWidth(), setup->DestinationList()->Top()).size(), 1u);
 }
 
 TEST(PrinterSetup, TheDefaultPdfIsTheTitleInTheUsersDocumentsFolder) {
