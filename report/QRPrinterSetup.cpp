@@ -155,11 +155,11 @@ TRect TQRPrinterSetup::HeadingRect() {
     return rect;
 }
 
-// The controls stand for a heading of one line. A longer one wraps inside the margins and moves everything
-// under it down; without one, the destinations take its place.
+// The controls are placed for a heading of one line. A longer one wraps inside the margins and moves
+// everything under it down; without one, the destinations take its place.
 void TQRPrinterSetup::FitHeading() {
-    const int room = Heading().empty() ? HeadingTop - DestinationTop
-                                       : HeadingRect().Height() - MeasureText(Font(), "Destinazione:", {}, 0).Height();
+    const int oneLine = MeasureText(Font(), "Destinazione:", {}, 0).Height();
+    const int room = Heading().empty() ? HeadingTop - DestinationTop : HeadingRect().Height() - oneLine;
     const int shift = room - FShift;
     if (shift == 0) return;
     FShift += shift;
