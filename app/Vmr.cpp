@@ -27,6 +27,8 @@ void RegisterVmrClasses() {
 void CreateVmrWindows() {
     if (!Application) NewComponent<TApplication>(nullptr);
     Application->Initialize();
+    // Every message box is titled with it, also the one that ends a start without a database.
+    Application->SetTitle("Il Velmarune");
     Application->CreateForm(FrmMain);
     frmLibro = NewComponent<TfrmLibro>(Application);
     Application->CreateForm(FrmAbout);

@@ -51,7 +51,7 @@ const TCairoLibrary& TCairoLibrary::Required() {
     // Never unloaded: cairo keeps its caches, and the faces it was given, until the process ends.
     static const TCairoLibrary* cairo = new TCairoLibrary(FileName);
     if (!cairo->Loaded())
-        throw EOutOfResources("Report pages: the drawing library " + std::string(FileName) +
-                              " cannot be loaded: " + cairo->Failure());
+        throw EOutOfResources("La libreria di disegno " + std::string(FileName) +
+                              " per le pagine del report non si può usare: " + cairo->Failure());
     return *cairo;
 }

@@ -63,7 +63,7 @@ class TCairoFonts {
   private:
     TCairoFonts() : FOptions(Cairo().FontOptionsCreate()) {
         if (FT_Init_FreeType(&FLibrary) != 0)
-            throw EOutOfResources("Report fonts: FreeType cannot be initialised");
+            throw EOutOfResources("I caratteri del report non si possono usare: FreeType non si avvia");
         Cairo().FontOptionsSetHintMetrics(FOptions, CAIRO_HINT_METRICS_OFF);
         Cairo().FontOptionsSetHintStyle(FOptions, CAIRO_HINT_STYLE_NONE);
         Cairo().FontOptionsSetAntialias(FOptions, CAIRO_ANTIALIAS_GRAY);
@@ -73,8 +73,8 @@ class TCairoFonts {
         const std::string file = TFontEngine::Instance().ResolveFace(font.Name, font.Bold, font.Italic);
         FT_Face face = nullptr;
         if (FT_New_Face(FLibrary, file.c_str(), 0, &face) != 0)
-            throw EResNotFound("Report fonts: the face \"" + file + "\" for \"" + font.Name +
-                               "\" cannot be read");
+            throw EResNotFound("Il file di caratteri \"" + file + "\" per \"" + font.Name +
+                               "\" non si può leggere");
         cairo_font_face_t* cairoFace = Cairo().FtFontFaceCreateForFtFace(face, 0);
         static cairo_user_data_key_t faceKey;
         Cairo().FontFaceSetUserData(cairoFace, &faceKey, face,
@@ -340,10 +340,11 @@ void DrawPage(cairo_t* cr, const TReportPage& page) {
 }
 
 void CheckStatus(cairo_status_t status, const std::string& fileName) {
-    if (status != CAIRO_STATUS_SUCCESS)
-        throw EFCreateError(
-            "Il file PDF \"" + fileName + "\" non si può scrivere: " +
-            (status == CAIRO_STATUS_WRITE_ERROR ? SystemReason(errno) : Cairo().StatusToString(status)));
+    if (status == CAIRO_STATUS_SUCCESS) return;
+    const int error = errno;
+    throw EFCreateError("Il file PDF \"" + fileName + "\" non si può scrivere: " +
+                        (status == CAIRO_STATUS_WRITE_ERROR ? WriteFailureReason(fileName, error)
+                                                            : Cairo().StatusToString(status)));
 }
 
 } // namespace
@@ -375,8 +376,8 @@ void TPageRenderer::RenderPage(const TReportDocument& document, size_t pageIndex
     DrawPage(cr.get(), document.Pages[pageIndex]);
     Cairo().SurfaceFlush(target.get());
     if (const cairo_status_t status = Cairo().Status(cr.get()); status != CAIRO_STATUS_SUCCESS)
-        throw EOutOfResources("Report preview: page " + std::to_string(pageIndex + 1) +
-                              " cannot be drawn: " + Cairo().StatusToString(status));
+        throw EOutOfResources("La pagina " + std::to_string(pageIndex + 1) +
+                              " del report non si può disegnare: " + Cairo().StatusToString(status));
     // Cairo fills the unused top byte; surfaces keep it clear.
     TPixel* pixels = surface.Data();
     for (size_t i = 0, n = size_t(size.cx) * size_t(size.cy); i < n; ++i)

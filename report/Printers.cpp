@@ -55,7 +55,11 @@ class TTemporaryPdf {
 // A file that cannot be made says why before any page is drawn.
 void CheckWritable(const std::string& fileName) {
     std::FILE* file = std::fopen(fileName.c_str(), "ab");
-    if (!file) throw EPrinterError("Il file PDF \"" + fileName + "\" non si può scrivere: " + SystemReason(errno));
+    if (!file) {
+        const int error = errno;
+        throw EPrinterError("Il file PDF \"" + fileName + "\" non si può scrivere: " +
+                            WriteFailureReason(fileName, error));
+    }
     std::fclose(file);
 }
 

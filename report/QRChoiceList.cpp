@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-TQRChoiceList::TQRChoiceList(TComponent* owner) : TCustomControl(owner) {
-    SetTabStop(true);
+TQRChoiceList::TQRChoiceList(TComponent* owner) : TQRDialogControl(owner) {
     SetBounds(0, 0, 200, 4 * RowHeight + 4);
 }
 
@@ -48,14 +47,14 @@ void TQRChoiceList::Paint() {
 }
 
 void TQRChoiceList::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    if (CanFocus()) SetFocus();
     for (int i = 0; i < int(FItems.size()); ++i)
         if (ItemRect(i).Contains({x, y})) SetItemIndex(i);
-    TCustomControl::MouseDown(button, shift, x, y);
+    TQRDialogControl::MouseDown(button, shift, x, y);
 }
 
 void TQRChoiceList::KeyDown(WORD& key, TShiftState shift) {
-    if (key == VK_UP) SetItemIndex(FItemIndex - 1);
-    if (key == VK_DOWN) SetItemIndex(FItemIndex + 1);
-    TCustomControl::KeyDown(key, shift);
+    TQRDialogControl::KeyDown(key, shift);
+    if (key != VK_UP && key != VK_DOWN) return;
+    SetItemIndex(FItemIndex + (key == VK_UP ? -1 : 1));
+    key = 0; // the arrows choose here rather than move the focus
 }

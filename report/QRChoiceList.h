@@ -1,12 +1,12 @@
 #pragma once
-#include "classlib/CustomControl.h"
+#include "report/QRDialogControl.h"
 
 #include <string>
 #include <vector>
 
 // A framed list of choices, one selected: a click or the arrow keys choose.
-class TQRChoiceList : public TCustomControl {
-    VMR_CLASS(TQRChoiceList, TCustomControl)
+class TQRChoiceList : public TQRDialogControl {
+    VMR_CLASS(TQRChoiceList, TQRDialogControl)
 
   public:
     static constexpr int RowHeight = 18;

@@ -1,6 +1,9 @@
 #include "report/QRDialogForm.h"
 
+#include "classlib/Application.h"
+#include "platform/MessageBox.h"
 #include "platform/MessageLoop.h"
+#include "report/QRPushButton.h"
 
 #include <utility>
 
@@ -29,4 +32,21 @@ void TQRDialogForm::WndProc(TMessage& m) {
         return;
     }
     TForm::WndProc(m);
+}
+
+TQRPushButton* TQRDialogForm::AddButton(const std::string& caption, const TRect& bounds, TNotifyEvent onClick) {
+    auto* button = NewComponent<TQRPushButton>(this);
+    button->SetParent(this);
+    button->SetBoundsRect(bounds);
+    button->SetCaption(caption);
+    button->OnClick = std::move(onClick);
+    return button;
+}
+
+bool TQRDialogForm::ButtonFocused() const {
+    return dynamic_cast<TQRPushButton*>(ActiveControl()) != nullptr;
+}
+
+int TQRDialogForm::Tell(const std::string& text, UINT type) {
+    return MessageBox(Handle(), text, Application ? Application->Title() : Caption(), type);
 }

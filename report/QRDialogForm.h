@@ -8,12 +8,19 @@
 using TQRDialogShownHook = std::function<void(TCustomForm& form)>;
 TQRDialogShownHook SetQRDialogShownHook(TQRDialogShownHook hook); // returns the previous hook
 
+class TQRPushButton;
+
 // The preview's windows: built in code, and told to the hook when shown.
 class TQRDialogForm : public TForm {
     VMR_CLASS(TQRDialogForm, TForm)
 
   protected:
     explicit TQRDialogForm(TComponent* owner) : TForm(owner) {}
+    TQRPushButton* AddButton(const std::string& caption, const TRect& bounds, TNotifyEvent onClick);
+    // Enter presses the button that has the focus rather than the window's own default.
+    bool ButtonFocused() const;
+    // A message box over this window, titled as every box of the program.
+    int Tell(const std::string& text, UINT type);
     std::string LayoutName() const override { return {}; }
     void VisibleChanged() override;
     void WndProc(TMessage& message) override;

@@ -2,20 +2,8 @@
 
 #include "classlib/Application.h"
 #include "report/QRTextEntry.h"
-#include "report/QRToolButton.h"
 
 #include <memory>
-
-namespace {
-TQRToolButton* PushButton(TWinControl* parent, const std::string& caption, TRect bounds, TNotifyEvent onClick) {
-    auto* button = NewComponent<TQRToolButton>(parent);
-    button->SetParent(parent);
-    button->SetBoundsRect(bounds);
-    button->SetCaption(caption);
-    button->OnClick = std::move(onClick);
-    return button;
-}
-} // namespace
 
 TQRFileNamePrompt::TQRFileNamePrompt(TComponent* owner) : TQRDialogForm(owner) {
     SetBorderStyle(bsDialog);
@@ -26,8 +14,8 @@ TQRFileNamePrompt::TQRFileNamePrompt(TComponent* owner) : TQRDialogForm(owner) {
     FEntry = NewComponent<TQRTextEntry>(this);
     FEntry->SetParent(this);
     FEntry->SetBounds(12, 30, 336, 21);
-    PushButton(this, "OK", {188, 62, 263, 87}, [this](TObject*) { SetModalResult(mrOk); });
-    PushButton(this, "Annulla", {273, 62, 348, 87}, [this](TObject*) { SetModalResult(mrCancel); });
+    AddButton("OK", {188, 62, 263, 87}, [this](TObject*) { SetModalResult(mrOk); });
+    AddButton("Annulla", {273, 62, 348, 87}, [this](TObject*) { SetModalResult(mrCancel); });
 }
 
 std::optional<std::string> TQRFileNamePrompt::Ask(const std::string& caption, const std::string& prompt,
@@ -42,7 +30,7 @@ std::optional<std::string> TQRFileNamePrompt::Ask(const std::string& caption, co
 }
 
 void TQRFileNamePrompt::KeyDown(WORD& key, TShiftState shift) {
-    if (key == VK_RETURN) SetModalResult(mrOk);
+    if (key == VK_RETURN && !ButtonFocused()) SetModalResult(mrOk);
     if (key == VK_ESCAPE) SetModalResult(mrCancel);
     TQRDialogForm::KeyDown(key, shift);
 }

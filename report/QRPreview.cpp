@@ -1,7 +1,7 @@
 #include "report/QRPreview.h"
 
 #include "classlib/Application.h"
-#include "platform/MessageBox.h"
+#include "classlib/ShortCut.h"
 #include "report/QRFileNamePrompt.h"
 #include "report/QRPageView.h"
 #include "report/QRToolBar.h"
@@ -114,31 +114,50 @@ TQRPreview::TQRPreview(TComponent* owner) : TQRDialogForm(owner) {
     SetActiveControl(FView);
 }
 
+// Every button has its key, named in its hint; + and - zoom as typed characters, whatever key makes them.
 void TQRPreview::BuildToolBar() {
-    auto add = [this](TQRPreviewButton which, const std::string& hint, TGlyph glyph, std::function<void()> act) {
+    auto add = [this](TQRPreviewButton which, std::string hint, TShortCut key, TGlyph glyph,
+                      std::function<void()> act) {
+        if (key != scNone) {
+            hint += " (" + ShortCutToText(key) + ")";
+            FKeys[key] = which;
+        }
         FButtons[which] = FToolBar->AddButton(hint, std::move(glyph), [act](TObject*) { act(); });
     };
     using B = TQRPreviewButton;
-    add(B::WholePage, "Pagina intera", PageGlyph(2), [this] { FView->SetZoomMode(TQRZoomMode::WholePage); });
-    add(B::FullSize, "100 %", PageGlyph(0), [this] { FView->SetZoom(100); });
-    add(B::PageWidth, "Larghezza pagina", PageGlyph(1), [this] { FView->SetZoomMode(TQRZoomMode::PageWidth); });
-    add(B::ZoomIn, "Ingrandisci", MagnifierGlyph(true), [this] { FView->ZoomIn(); });
-    add(B::ZoomOut, "Riduci", MagnifierGlyph(false), [this] { FView->ZoomOut(); });
+    add(B::WholePage, "Pagina intera", scCtrl | '0', PageGlyph(2),
+        [this] { FView->SetZoomMode(TQRZoomMode::WholePage); });
+    add(B::FullSize, "100 %", scCtrl | '1', PageGlyph(0), [this] { FView->SetZoom(100); });
+    add(B::PageWidth, "Larghezza pagina", scCtrl | '2', PageGlyph(1),
+        [this] { FView->SetZoomMode(TQRZoomMode::PageWidth); });
+    add(B::ZoomIn, "Ingrandisci (+)", scNone, MagnifierGlyph(true), [this] { FView->ZoomIn(); });
+    add(B::ZoomOut, "Riduci (-)", scNone, MagnifierGlyph(false), [this] { FView->ZoomOut(); });
     FToolBar->AddSeparator();
-    add(B::First, "Prima pagina", ArrowGlyph(false, true), [this] { GoToPage(0); });
-    add(B::Prior, "Pagina precedente", ArrowGlyph(false, false),
+    add(B::First, "Prima pagina", VK_HOME, ArrowGlyph(false, true), [this] { GoToPage(0); });
+    add(B::Prior, "Pagina precedente", scCtrl | VK_PRIOR, ArrowGlyph(false, false),
         [this] { GoToPage(FView->PageIndex() ? FView->PageIndex() - 1 : 0); });
     FPageText = FToolBar->AddText(110);
-    add(B::Next, "Pagina successiva", ArrowGlyph(true, false), [this] { GoToPage(FView->PageIndex() + 1); });
-    add(B::Last, "Ultima pagina", ArrowGlyph(true, true), [this] { GoToPage(FView->PageCount() - 1); });
+    add(B::Next, "Pagina successiva", scCtrl | VK_NEXT, ArrowGlyph(true, false),
+        [this] { GoToPage(FView->PageIndex() + 1); });
+    add(B::Last, "Ultima pagina", VK_END, ArrowGlyph(true, true),
+        [this] { GoToPage(FView->PageCount() ? FView->PageCount() - 1 : 0); });
     FToolBar->AddSeparator();
-    add(B::PrinterSetup, "Impostazione stampa", PrinterGlyph(true), [this] { PrinterSetup(); });
-    add(B::Print, "Stampa", PrinterGlyph(false), [this] { PrintReport(); });
+    add(B::PrinterSetup, "Impostazione stampa", scCtrl | 'I', PrinterGlyph(true), [this] { PrinterSetup(); });
+    add(B::Print, "Stampa", scCtrl | 'P', PrinterGlyph(false), [this] { PrintReport(); });
     FToolBar->AddSeparator();
-    add(B::Save, "Salva il report", DiskGlyph(), [this] { SaveReport(); });
-    add(B::Load, "Apri un report", FolderGlyph(), [this] { LoadReport(); });
+    add(B::Save, "Salva il report", scCtrl | 'S', DiskGlyph(), [this] { SaveReport(); });
+    add(B::Load, "Apri un report", scCtrl | 'O', FolderGlyph(), [this] { LoadReport(); });
     FToolBar->AddSeparator();
-    add(B::Close, "Chiudi", CloseGlyph(), [this] { Close(); });
+    add(B::Close, "Chiudi", VK_ESCAPE, CloseGlyph(), [this] { Close(); });
+}
+
+// A key does what its button does, and nothing while the button is disabled.
+bool TQRPreview::PressKey(TShortCut key) {
+    const auto found = FKeys.find(key);
+    if (found == FKeys.end()) return false;
+    TQRToolButton* button = Button(found->second);
+    if (button->Enabled() && button->OnClick) button->OnClick(button);
+    return true;
 }
 
 void TQRPreview::Register() {
@@ -235,11 +254,11 @@ void TQRPreview::LoadReport() {
 }
 
 void TQRPreview::ShowError(const std::string& what, const std::exception& e) {
-    MessageBox(Handle(), what + ": " + e.what(), Caption(), MB_OK | MB_ICONERROR);
+    Tell(what + ": " + e.what(), MB_OK | MB_ICONERROR);
 }
 
 void TQRPreview::ShowDone(const std::string& where) {
-    MessageBox(Handle(), where, Caption(), MB_OK | MB_ICONINFORMATION);
+    Tell(where, MB_OK | MB_ICONINFORMATION);
 }
 
 void TQRPreview::TurnOrScroll(int direction) {
@@ -253,13 +272,11 @@ void TQRPreview::TurnOrScroll(int direction) {
 }
 
 void TQRPreview::KeyDown(WORD& key, TShiftState shift) {
-    switch (key) {
-    case VK_PRIOR: TurnOrScroll(-1); break;
-    case VK_NEXT: TurnOrScroll(1); break;
-    case VK_HOME: GoToPage(0); break;
-    case VK_END: GoToPage(FView->PageCount() ? FView->PageCount() - 1 : 0); break;
-    case VK_ESCAPE: Close(); break;
-    default: TQRDialogForm::KeyDown(key, shift); return;
+    const bool plain = !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !shift.Contains(ssShift);
+    if (plain && (key == VK_PRIOR || key == VK_NEXT)) {
+        TurnOrScroll(key == VK_PRIOR ? -1 : 1);
+    } else if (!PressKey(ShortCut(key, shift))) {
+        return TQRDialogForm::KeyDown(key, shift);
     }
     key = 0;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "classlib/ShortCut.h"
 #include "report/QRDialogForm.h"
 #include "report/QRPrinterSetup.h"
 #include "report/ReportPage.h"
@@ -16,8 +17,8 @@ enum class TQRPreviewButton {
 };
 
 // The report preview: a modal window with a tool bar (zoom, page navigation, printer set-up, printing, saving
-// and loading generated reports, closing) over the scrolling page. PageUp and PageDown scroll, then turn the
-// page; Home and End go to the first and last page, + and - zoom, Escape closes.
+// and loading generated reports, closing) over the scrolling page. Each button has a key, which its hint
+// names (Escape closes); PageUp and PageDown scroll, then turn the page.
 class TQRPreview : public TQRDialogForm {
     VMR_CLASS(TQRPreview, TQRDialogForm)
 
@@ -52,6 +53,8 @@ class TQRPreview : public TQRDialogForm {
     void BuildToolBar();
     void PageChanged();
     void TurnOrScroll(int direction);
+    // Presses the button of the key; false when no button has it.
+    bool PressKey(TShortCut key);
     void ShowError(const std::string& what, const std::exception& e);
     // Where a finished print or file went.
     void ShowDone(const std::string& where);
@@ -65,4 +68,5 @@ class TQRPreview : public TQRDialogForm {
     TQRPageView* FView = nullptr;
     size_t FPageText = 0;
     std::map<TQRPreviewButton, TQRToolButton*> FButtons;
+    std::map<TShortCut, TQRPreviewButton> FKeys;
 };

@@ -3,12 +3,11 @@
 #include "classlib/Application.h"
 #include "classlib/SysUtils.h"
 #include "classlib/TextAlignment.h"
-#include "platform/MessageBox.h"
 #include "report/QRChoiceList.h"
 #include "report/QRFileNamePrompt.h"
 #include "report/QRNumberField.h"
+#include "report/QRPushButton.h"
 #include "report/QRTextEntry.h"
-#include "report/QRToolButton.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,9 +37,7 @@ TQRPrinterSetup::TQRPrinterSetup(TComponent* owner) : TQRDialogForm(owner) {
     SetClientHeight(330);
     FDestinations = Place<TQRChoiceList>(this, {12, 44, 348, 44 + 4 * TQRChoiceList::RowHeight + 4});
     FPdfFile = Place<TQRTextEntry>(this, {80, 126, 268, 147});
-    FFolder = Place<TQRToolButton>(this, {273, 124, 348, 149});
-    FFolder->SetCaption("Cartella...");
-    FFolder->OnClick = [this](TObject*) { ChooseFolder(); };
+    FFolder = AddButton("Cartella...", {273, 124, 348, 149}, [this](TObject*) { ChooseFolder(); });
     FCopies = Place<TQRNumberField>(this, {12, 158, 220, 182});
     FCopies->SetLabel("Copie");
     FRange = Place<TQRChoiceList>(this, {12, 192, 348, 192 + 2 * TQRChoiceList::RowHeight + 4});
@@ -49,18 +46,14 @@ TQRPrinterSetup::TQRPrinterSetup(TComponent* owner) : TQRDialogForm(owner) {
     FFrom->SetLabel("Dalla pagina");
     FTo = Place<TQRNumberField>(this, {12, 264, 220, 288});
     FTo->SetLabel("Alla pagina");
-    FOk = Place<TQRToolButton>(this, {188, 298, 263, 323});
-    FOk->SetCaption("OK");
-    FOk->OnClick = [this](TObject*) { Confirm(); };
-    auto* cancel = Place<TQRToolButton>(this, {273, 298, 348, 323});
-    cancel->SetCaption("Annulla");
-    cancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
+    FOk = AddButton("OK", {188, 298, 263, 323}, [this](TObject*) { Confirm(); });
+    FCancel = AddButton("Annulla", {273, 298, 348, 323}, [this](TObject*) { SetModalResult(mrCancel); });
 }
 
 std::optional<TQRPrintChoice> TQRPrinterSetup::Execute(size_t pageCount, const TQRPrintChoice& initial,
                                                        const std::string& title) {
     std::unique_ptr<TQRPrinterSetup> form(NewComponent<TQRPrinterSetup>(Application));
-    form->Load(pageCount, initial, title);
+    form->Load(pageCount, initial, title, TPrinters::Destinations());
     if (form->ShowModal() != mrOk) return std::nullopt;
     return form->Choice();
 }
@@ -73,8 +66,9 @@ std::string TQRPrinterSetup::DefaultPdfFileName(const std::string& title) {
     return DocumentsFolder() + "/" + name + ".pdf";
 }
 
-void TQRPrinterSetup::Load(size_t pageCount, const TQRPrintChoice& initial, const std::string& title) {
-    FPrinters = TPrinters::Destinations();
+void TQRPrinterSetup::Load(size_t pageCount, const TQRPrintChoice& initial, const std::string& title,
+                           std::vector<TPrinterDestination> printers) {
+    FPrinters = std::move(printers);
     FitHeading();
     std::vector<std::string> items;
     int selected = int(FPrinters.size()); // the file, unless a printer is chosen or the default
@@ -119,11 +113,11 @@ TQRPrintChoice TQRPrinterSetup::Choice() const {
 void TQRPrinterSetup::Confirm() {
     TQRPrintChoice choice = Choice();
     if (!choice.Target.Printer && choice.Target.PdfFileName.empty()) {
-        MessageBox(Handle(), "Scrivere il nome del file PDF.", Caption(), MB_OK | MB_ICONWARNING);
+        Tell("Scrivere il nome del file PDF.", MB_OK | MB_ICONWARNING);
         return;
     }
     if (choice.Settings.FirstPage > choice.Settings.LastPage) {
-        MessageBox(Handle(), "La prima pagina viene dopo l'ultima.", Caption(), MB_OK | MB_ICONWARNING);
+        Tell("La prima pagina viene dopo l'ultima.", MB_OK | MB_ICONWARNING);
         return;
     }
     SetModalResult(mrOk);
@@ -137,7 +131,7 @@ void TQRPrinterSetup::ChooseFolder() {
     if (!chosen) return;
     std::error_code error;
     if (!std::filesystem::is_directory(*chosen, error)) {
-        MessageBox(Handle(), "La cartella " + *chosen + " non esiste.", Caption(), MB_OK | MB_ICONWARNING);
+        Tell("La cartella " + *chosen + " non esiste.", MB_OK | MB_ICONWARNING);
         return;
     }
     std::string name = ExtractFileName(current);
@@ -146,24 +140,27 @@ void TQRPrinterSetup::ChooseFolder() {
 }
 
 void TQRPrinterSetup::KeyDown(WORD& key, TShiftState shift) {
-    if (key == VK_RETURN) Confirm();
+    if (key == VK_RETURN && !ButtonFocused()) Confirm();
     if (key == VK_ESCAPE) SetModalResult(mrCancel);
     TQRDialogForm::KeyDown(key, shift);
 }
 
 std::string TQRPrinterSetup::Heading() const {
-    return FPrinters.empty() ? TPrinters::NoPrinterMessage : "Stampante:";
+    return FPrinters.empty() ? TPrinters::NoPrinterMessage : "";
 }
 
 TRect TQRPrinterSetup::HeadingRect() {
-    TRect rect{Margin, 8, ClientWidth() - Margin, 8};
+    TRect rect{Margin, HeadingTop, ClientWidth() - Margin, HeadingTop};
     rect.Bottom += MeasureText(Font(), Heading(), rect, DT_WORDBREAK).Height();
     return rect;
 }
 
-// A heading too long for one line wraps inside the margins, and everything under it moves down to make room.
+// The controls are placed for a heading of one line. A longer one wraps inside the margins and moves
+// everything under it down; without one, the destinations take its place.
 void TQRPrinterSetup::FitHeading() {
-    const int shift = HeadingRect().Height() - MeasureText(Font(), "Stampante:", {}, 0).Height() - FShift;
+    const int oneLine = MeasureText(Font(), "Destinazione:", {}, 0).Height();
+    const int room = Heading().empty() ? HeadingTop - DestinationTop : HeadingRect().Height() - oneLine;
+    const int shift = room - FShift;
     if (shift == 0) return;
     FShift += shift;
     for (int i = 0; i < ControlCount(); ++i) Controls(i)->SetTop(Controls(i)->Top() + shift);
@@ -176,6 +173,6 @@ void TQRPrinterSetup::Paint() {
     c.Brush()->SetStyle(TBrushStyle::Clear);
     TRect heading = HeadingRect();
     c.Handle()->DrawText(Heading(), heading, DT_WORDBREAK);
-    c.TextOut(Margin, 26 + FShift, "Destinazione:");
+    c.TextOut(Margin, DestinationTop + FShift, "Destinazione:");
     c.TextOut(Margin, 129 + FShift, "File PDF:");
 }

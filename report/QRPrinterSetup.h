@@ -7,8 +7,8 @@
 
 class TQRChoiceList;
 class TQRNumberField;
+class TQRPushButton;
 class TQRTextEntry;
-class TQRToolButton;
 
 // What the printer set-up chose: where the report goes, how many copies and which pages.
 struct TQRPrintChoice {
@@ -17,7 +17,8 @@ struct TQRPrintChoice {
 };
 
 // The printer set-up: the print server's queues and "Stampa su file PDF", which is always there, the copies
-// and the page range. With no queue at all it says so and offers the file.
+// and the page range. With no queue at all it says so and offers the file. Tab goes through every control
+// from top to bottom; Enter confirms (or presses the button that has the focus), Escape cancels.
 class TQRPrinterSetup : public TQRDialogForm {
     VMR_CLASS(TQRPrinterSetup, TQRDialogForm)
 
@@ -38,11 +39,15 @@ class TQRPrinterSetup : public TQRDialogForm {
     TQRChoiceList* RangeList() const { return FRange; }
     TQRNumberField* FromField() const { return FFrom; }
     TQRNumberField* ToField() const { return FTo; }
-    TQRToolButton* OkButton() const { return FOk; }
-    TQRToolButton* FolderButton() const { return FFolder; }
+    TQRPushButton* OkButton() const { return FOk; }
+    TQRPushButton* CancelButton() const { return FCancel; }
+    TQRPushButton* FolderButton() const { return FFolder; }
     bool SaysNoPrinter() const { return FPrinters.empty(); }
     // The choice as the controls show it now.
     TQRPrintChoice Choice() const;
+    // Fills the set-up as Execute shows it, with these printers.
+    void Load(size_t pageCount, const TQRPrintChoice& initial, const std::string& title,
+              std::vector<TPrinterDestination> printers);
 
   protected:
     explicit TQRPrinterSetup(TComponent* owner);
@@ -50,8 +55,9 @@ class TQRPrinterSetup : public TQRDialogForm {
     void Paint() override;
 
   private:
-    void Load(size_t pageCount, const TQRPrintChoice& initial, const std::string& title);
-    // The first line: the printers' heading, or why there are none.
+    static constexpr int HeadingTop = 8;
+    static constexpr int DestinationTop = 26; // of the label over the destinations, with a heading of one line
+    // Why there are no printers; empty when there are some.
     std::string Heading() const;
     TRect HeadingRect();
     void FitHeading();
@@ -66,7 +72,8 @@ class TQRPrinterSetup : public TQRDialogForm {
     TQRChoiceList* FRange = nullptr;
     TQRNumberField* FFrom = nullptr;
     TQRNumberField* FTo = nullptr;
-    TQRToolButton* FOk = nullptr;
-    TQRToolButton* FFolder = nullptr;
+    TQRPushButton* FOk = nullptr;
+    TQRPushButton* FCancel = nullptr;
+    TQRPushButton* FFolder = nullptr;
     int FShift = 0; // how far a heading of more lines moved the rest down
 };

@@ -12,9 +12,7 @@ void TQRToolButton::SetGlyph(TGlyphPainter painter) {
     Invalidate();
 }
 
-void TQRToolButton::DrawEdge(bool sunken) {
-    TRect r = ClientRect();
-    TCanvas& c = *Canvas();
+void DrawButtonEdge(TCanvas& c, const TRect& r, bool sunken) {
     c.Pen()->SetColor(sunken ? clBtnShadow : clBtnHighlight);
     c.MoveTo(r.Left, r.Bottom - 1);
     c.LineTo(r.Left, r.Top);
@@ -24,20 +22,22 @@ void TQRToolButton::DrawEdge(bool sunken) {
     c.LineTo(r.Left, r.Bottom - 1);
 }
 
+void DrawButtonCaption(TCanvas& c, const TRect& r, const std::string& caption, bool enabled, bool down) {
+    TSize size = c.TextExtent(caption);
+    c.Brush()->SetStyle(TBrushStyle::Clear);
+    c.Font()->SetColor(enabled ? clBtnText : clGrayText);
+    c.TextOut(r.Left + (r.Width() - size.cx) / 2 + down, r.Top + (r.Height() - size.cy) / 2 + down, caption);
+    c.Brush()->SetStyle(TBrushStyle::Solid);
+}
+
 void TQRToolButton::Paint() {
     TCanvas& c = *Canvas();
     c.Brush()->SetColor(clBtnFace);
     c.FillRect(ClientRect());
     bool down = FPressed && FHot;
     // A button with a caption is a push button and always shows its frame.
-    if (FHot || FPressed || !Caption().empty()) DrawEdge(down);
-    if (!Caption().empty()) {
-        TSize size = c.TextExtent(Caption());
-        c.Brush()->SetStyle(TBrushStyle::Clear);
-        c.Font()->SetColor(Enabled() ? clBtnText : clGrayText);
-        c.TextOut((Width() - size.cx) / 2 + down, (Height() - size.cy) / 2 + down, Caption());
-        c.Brush()->SetStyle(TBrushStyle::Solid);
-    }
+    if (FHot || FPressed || !Caption().empty()) DrawButtonEdge(c, ClientRect(), down);
+    if (!Caption().empty()) DrawButtonCaption(c, ClientRect(), Caption(), Enabled(), down);
     if (!FGlyph) return;
     int shift = down ? 1 : 0;
     TRect glyph{4 + shift, 4 + shift, Width() - 4 + shift, Height() - 4 + shift};

@@ -2,9 +2,15 @@
 #include "classlib/CustomControl.h"
 
 #include <functional>
+#include <string>
+
+// The classic raised (sunken while pressed) edge of a button, and its caption in the middle.
+void DrawButtonEdge(TCanvas& canvas, const TRect& bounds, bool sunken);
+void DrawButtonCaption(TCanvas& canvas, const TRect& bounds, const std::string& caption, bool enabled, bool down);
 
 // A flat tool bar button in the classic look: no frame until the mouse is over it, raised then, sunken while
-// pressed, and its glyph drawn by code. With a caption it is a push button of the dialogs, always framed. It takes no focus, so the keys stay with the window.
+// pressed, and its glyph drawn by code. With a caption it is always framed (the - and + of a number field).
+// It takes no focus, so the keys stay with the window.
 class TQRToolButton : public TGraphicControl {
     VMR_CLASS(TQRToolButton, TGraphicControl)
 
@@ -23,7 +29,6 @@ class TQRToolButton : public TGraphicControl {
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
   private:
-    void DrawEdge(bool sunken);
     TGlyphPainter FGlyph;
     bool FHot = false;
     bool FPressed = false;

@@ -85,21 +85,21 @@ class TByteReader {
 
     TMm Length(const char* what) {
         const int32_t v = I32(what);
-        if (v < -MaxMicrometres || v > MaxMicrometres) Fail(std::string(what) + " is out of range");
+        if (v < -MaxMicrometres || v > MaxMicrometres) Fail(std::string(what) + ": misura fuori dai limiti");
         return TMm::FromMicrometres(v);
     }
     TMmRect Rect() {
         TMmRect r;
-        r.Left = Length("a left position");
-        r.Top = Length("a top position");
-        r.Width = Length("a width");
-        r.Height = Length("a height");
+        r.Left = Length("una posizione da sinistra");
+        r.Top = Length("una posizione dall'alto");
+        r.Width = Length("una larghezza");
+        r.Height = Length("un'altezza");
         return r;
     }
     std::string String(const char* what) {
         const uint32_t size = U32(what);
         if (size > Remaining())
-            Fail(std::string(what) + " of " + std::to_string(size) + " bytes runs past the end");
+            Fail(std::string(what) + " di " + std::to_string(size) + " byte va oltre la fine del file");
         std::string s(reinterpret_cast<const char*>(FBytes.data() + FPos), size);
         FPos += size;
         return s;
@@ -108,12 +108,12 @@ class TByteReader {
     uint32_t Count(const char* what, size_t minBytes) {
         const uint32_t count = U32(what);
         if (uint64_t(count) * minBytes > Remaining())
-            Fail(std::string(what) + " " + std::to_string(count) + " is more than the file holds");
+            Fail(std::string(what) + " (" + std::to_string(count) + ") è più di quanto il file contenga");
         return count;
     }
     template <typename E> E Enum(const char* what, E last) {
         const uint8_t v = U8(what);
-        if (v > uint8_t(last)) Fail(std::string(what) + " " + std::to_string(v) + " is unknown");
+        if (v > uint8_t(last)) Fail(std::string(what) + ": valore " + std::to_string(v) + " sconosciuto");
         return E(v);
     }
     bool Match(const char* data, size_t size) {
@@ -124,7 +124,7 @@ class TByteReader {
 
   private:
     uint64_t Little(int bytes, const char* what) {
-        if (Remaining() < size_t(bytes)) Fail(std::string("the file ends inside ") + what);
+        if (Remaining() < size_t(bytes)) Fail(std::string("il file finisce troppo presto (") + what + ")");
         uint64_t v = 0;
         for (int i = 0; i < bytes; ++i)
             v |= uint64_t(FBytes[FPos + size_t(i)]) << (8 * i);
@@ -165,50 +165,50 @@ void WriteShape(TByteWriter& out, const TReportShape& shape) {
 TReportText ReadText(TByteReader& in) {
     TReportText text;
     text.Bounds = in.Rect();
-    text.Text = in.String("a text");
-    text.Font.Name = in.String("a font name");
-    text.Font.SizePt = in.F64("a font size");
+    text.Text = in.String("un testo");
+    text.Font.Name = in.String("il nome di un carattere");
+    text.Font.SizePt = in.F64("la grandezza di un carattere");
     if (!(text.Font.SizePt > 0 && text.Font.SizePt <= MaxFontSizePt))
-        in.Fail("the font size " + std::to_string(text.Font.SizePt) + " is out of range");
-    text.Font.Color = TColor(in.U32("a font colour"));
-    text.Alignment = in.Enum("an alignment", TTextAlign::Center);
-    const uint8_t flags = in.U8("the text flags");
-    if (flags & ~AllTextFlags) in.Fail("the text flags " + std::to_string(flags) + " are unknown");
+        in.Fail("la grandezza del carattere " + std::to_string(text.Font.SizePt) + " è fuori dai limiti");
+    text.Font.Color = TColor(in.U32("il colore di un carattere"));
+    text.Alignment = in.Enum("un allineamento", TTextAlign::Center);
+    const uint8_t flags = in.U8("i segni di un testo");
+    if (flags & ~AllTextFlags) in.Fail("i segni di un testo: valore " + std::to_string(flags) + " sconosciuto");
     text.Font.Bold = flags & tfBold;
     text.Font.Italic = flags & tfItalic;
     text.Font.Underline = flags & tfUnderline;
     text.Font.StrikeOut = flags & tfStrikeOut;
     text.WordWrap = flags & tfWordWrap;
     text.Transparent = flags & tfTransparent;
-    text.Color = TColor(in.U32("a background colour"));
+    text.Color = TColor(in.U32("un colore di fondo"));
     return text;
 }
 
 TReportShape ReadShape(TByteReader& in) {
     TReportShape shape;
     shape.Bounds = in.Rect();
-    shape.Kind = in.Enum("a shape kind", TReportShapeKind::VertLine);
-    shape.PenWidth = in.Length("a pen width");
-    shape.PenColor = TColor(in.U32("a pen colour"));
-    const uint8_t mode = in.U8("a pen mode");
+    shape.Kind = in.Enum("il tipo di una figura", TReportShapeKind::VertLine);
+    shape.PenWidth = in.Length("lo spessore di una penna");
+    shape.PenColor = TColor(in.U32("il colore di una penna"));
+    const uint8_t mode = in.U8("il modo di una penna");
     if (mode < uint8_t(TPenMode::Black) || mode > uint8_t(TPenMode::White))
-        in.Fail("the pen mode " + std::to_string(mode) + " is unknown");
+        in.Fail("il modo di una penna: valore " + std::to_string(mode) + " sconosciuto");
     shape.PenMode = TPenMode(mode);
-    shape.BrushStyle = in.Enum("a brush style", TBrushStyle::Pattern);
-    shape.BrushColor = TColor(in.U32("a brush colour"));
+    shape.BrushStyle = in.Enum("lo stile di un pennello", TBrushStyle::Pattern);
+    shape.BrushColor = TColor(in.U32("il colore di un pennello"));
     return shape;
 }
 
 TPageItem ReadItem(TByteReader& in) {
-    const uint8_t tag = in.U8("an item kind");
+    const uint8_t tag = in.U8("il tipo di un elemento");
     if (tag == uint8_t(TItemTag::Text)) return ReadText(in);
     if (tag == uint8_t(TItemTag::Shape)) return ReadShape(in);
-    in.Fail("the item kind " + std::to_string(tag) + " is unknown");
+    in.Fail("il tipo di un elemento: valore " + std::to_string(tag) + " sconosciuto");
 }
 
 TMm ReadPaperSide(TByteReader& in, const char* what) {
     const TMm side = in.Length(what);
-    if (side <= TMm()) in.Fail(std::string(what) + " is not positive");
+    if (side <= TMm()) in.Fail(std::string(what) + " non è maggiore di zero");
     return side;
 }
 
@@ -240,29 +240,32 @@ std::vector<uint8_t> TReportFile::Encode(const TReportDocument& document) {
 
 TReportDocument TReportFile::Decode(const std::vector<uint8_t>& bytes, const std::string& fileName) {
     TByteReader in(bytes, fileName);
-    if (!in.Match(Magic, sizeof Magic)) in.Fail("it does not start with the report file header");
-    const uint16_t version = in.U16("the version");
-    if (version != Version) in.Fail("the format version " + std::to_string(version) + " is not supported");
+    if (!in.Match(Magic, sizeof Magic)) in.Fail("non comincia con l'intestazione di un report");
+    const uint16_t version = in.U16("la versione");
+    if (version != Version) in.Fail("la versione " + std::to_string(version) + " del formato non è gestita");
     TReportDocument document;
-    document.Paper.Width = ReadPaperSide(in, "the paper width");
-    document.Paper.Height = ReadPaperSide(in, "the paper height");
-    document.Orientation = in.Enum("the orientation", TPageOrientation::Landscape);
-    document.Pages.resize(in.Count("the page count", MinPageBytes));
+    document.Paper.Width = ReadPaperSide(in, "la larghezza della carta");
+    document.Paper.Height = ReadPaperSide(in, "l'altezza della carta");
+    document.Orientation = in.Enum("l'orientamento", TPageOrientation::Landscape);
+    document.Pages.resize(in.Count("il numero delle pagine", MinPageBytes));
     for (TReportPage& page : document.Pages) {
-        const uint32_t items = in.Count("an item count", MinItemBytes);
+        const uint32_t items = in.Count("il numero degli elementi di una pagina", MinItemBytes);
         page.Items.reserve(items);
         for (uint32_t i = 0; i < items; ++i)
             page.Items.push_back(ReadItem(in));
     }
-    if (in.Remaining() != 0) in.Fail(std::to_string(in.Remaining()) + " bytes follow the last page");
+    if (in.Remaining() != 0) in.Fail(std::to_string(in.Remaining()) + " byte seguono l'ultima pagina");
     return document;
 }
 
 void TReportFile::Save(const TReportDocument& document, const std::string& fileName) {
     const std::vector<uint8_t> bytes = Encode(document);
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-    if (!file)
-        throw EFCreateError("Il file del report \"" + fileName + "\" non si può creare: " + SystemError());
+    if (!file) {
+        const int error = errno;
+        throw EFCreateError("Il file del report \"" + fileName + "\" non si può creare: " +
+                            WriteFailureReason(fileName, error));
+    }
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     file.close();
     if (!file) {

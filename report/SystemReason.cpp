@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 std::string SystemReason(int error) {
     switch (error) {
@@ -18,4 +19,20 @@ std::string SystemReason(int error) {
     case EIO: return "errore di lettura o scrittura sul disco";
     default: return std::string("errore del sistema (") + std::strerror(error) + ")";
     }
+}
+
+std::string WriteFailureReason(const std::string& fileName, int error) {
+    namespace fs = std::filesystem;
+    if (error != ENOENT && error != ENOTDIR && error != EACCES && error != EPERM) return SystemReason(error);
+    std::error_code failed;
+    fs::path folder = fs::absolute(fileName, failed).parent_path();
+    if (failed || folder.empty()) return SystemReason(error);
+    const std::string named = "\"" + folder.string() + "\"";
+    const fs::file_status status = fs::status(folder, failed);
+    // A folder that cannot be looked into is neither there nor missing to us.
+    if (failed && status.type() != fs::file_type::not_found) return SystemReason(error);
+    if (status.type() == fs::file_type::not_found) return "la cartella " + named + " non esiste";
+    if (status.type() != fs::file_type::directory) return named + " non è una cartella";
+    if (fs::exists(fileName, failed) && (error == EACCES || error == EPERM)) return "il file è in sola lettura";
+    return "nella cartella " + named + " non si può scrivere";
 }

@@ -1,5 +1,6 @@
 #include "skin/TAVURLLabel.h"
 
+#include "classlib/Application.h"
 #include "classlib/SysUtils.h"
 #include "classlib/Forms.h"
 #include "platform/MessageBox.h"
@@ -47,7 +48,7 @@ void TtavURLLabel::Click() {
                    "L'indirizzo " + FURL +
                        " non si è potuto aprire: su questo computer nessun programma apre gli indirizzi di questo "
                        "tipo (il comando xdg-open manca, o non ne ha trovato uno).",
-                   form ? form->Caption() : std::string(), MB_OK | MB_ICONWARNING);
+                   Application ? Application->Title() : std::string(), MB_OK | MB_ICONWARNING);
     }
     TCustomLabel::Click();
 }

@@ -19,13 +19,18 @@ done
 install_line="apt-get install -y --no-install-recommends ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
+  # A user who may not use sudo, or whom it would ask for a password, is told what to run instead: sudo is
+  # asked first without a prompt, so it never refuses half way.
+  if ! command -v sudo >/dev/null 2>&1 || ! sudo -n true >/dev/null 2>&1; then
     echo "Missing Debian packages: ${missing[*]}" >&2
+    if command -v sudo >/dev/null 2>&1; then
+      echo "sudo may not install them here without a password, or at all." >&2
+    fi
     echo "Install them as root with:" >&2
     echo "  $install_line" >&2
     exit 1
   fi
-  sudo="sudo"
+  sudo="sudo -n"
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive

@@ -25,6 +25,11 @@ bool HasDatabaseHeader(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return file.read(header, sizeof header) && std::equal(header, header + sizeof header, Magic);
 }
+// A relative Data Source is looked for in the current folder, which the user may not know of.
+std::string Missing(std::string_view source) {
+    if (std::filesystem::path(source).is_absolute()) return "non esiste";
+    return "non esiste (il programma lo cerca nella cartella corrente, quella da cui è avviato)";
+}
 } // namespace
 
 std::string ConnectionStringValue(std::string_view connectionString, std::string_view key) {
@@ -119,14 +124,15 @@ void TADOConnection::Open() {
     if (BeforeConnect) BeforeConnect(this);
     std::string path = DatabasePath();
     auto fail = [&](const std::string& problem) {
-        throw EDatabaseError("Cannot open the database \"" + path + "\": it " + problem);
+        throw EDatabaseError("Il database \"" + path + "\" non si può aprire: " + problem);
     };
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) fail("does not exist");
-    if (!std::filesystem::is_regular_file(path, error)) fail("is not a file");
+    if (!std::filesystem::exists(path, error))
+        fail(Missing(ConnectionStringValue(FConnectionString, "Data Source")));
+    if (!std::filesystem::is_regular_file(path, error)) fail("non è un file");
     // An empty file would become a database at the first write: it holds none of the tables.
-    if (std::filesystem::file_size(path, error) == 0) fail("is empty, not a database file");
-    if (!HasDatabaseHeader(path)) fail("is not a database file");
+    if (std::filesystem::file_size(path, error) == 0) fail("è vuoto, non è un file di database");
+    if (!HasDatabaseHeader(path)) fail("non è un file di database");
     // Opening writes nothing; a file that cannot be written, or whose folder cannot take the journal of a
     // change, is read for browsing and each write fails saying why.
     bool readOnly = FMode == cmRead || !CanWritePath(path) ||
@@ -145,7 +151,8 @@ void TADOConnection::Open() {
     }
     if (code != SQLITE_OK) {
         std::string problem = DatabaseProblem(FDb, FDb ? sqlite3_extended_errcode(FDb) : code);
-        if (problem.empty()) problem = std::string("cannot be read: ") + (FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(code));
+        if (problem.empty())
+            problem = std::string("non si può leggere: ") + (FDb ? sqlite3_errmsg(FDb) : sqlite3_errstr(code));
         CloseHandle();
         fail(problem);
     }

@@ -12,14 +12,15 @@
 namespace {
 // The engine's "no such table: X" and the like, as what the file lacks.
 std::string MissingName(std::string_view message) {
-    for (auto [prefix, kind] : {std::pair<std::string_view, std::string_view>{"no such table: ", "table"},
-                                {"no such column: ", "column"}}) {
+    for (auto [prefix, kind] : {std::pair<std::string_view, std::string_view>{"no such table: ", "la tabella"},
+                                {"no such column: ", "la colonna"}}) {
         if (message.starts_with(prefix))
-            return "has no " + std::string(kind) + " " + std::string(message.substr(prefix.size()));
+            return "non ha " + std::string(kind) + " " + std::string(message.substr(prefix.size()));
     }
-    if (size_t at = message.find(" has no column named "); at != std::string_view::npos && message.starts_with("table "))
-        return "has no column " + std::string(message.substr(at + 21)) + " in " +
-               std::string(message.substr(0, at));
+    constexpr std::string_view table = "table ", column = " has no column named ";
+    if (size_t at = message.find(column); at != std::string_view::npos && message.starts_with(table))
+        return "non ha la colonna " + std::string(message.substr(at + column.size())) + " nella tabella " +
+               std::string(message.substr(table.size(), at - table.size()));
     return {};
 }
 
@@ -41,16 +42,16 @@ std::string DatabaseProblem(sqlite3* db, int code) {
         std::string file = FileOf(db);
         if (!file.empty() && CanWritePath(file) &&
             !CanWritePath(std::filesystem::path(file).parent_path().string()))
-            return "is read-only: its folder cannot be written";
-        return "is read-only";
+            return "è in sola lettura: la sua cartella non si può scrivere";
+        return "è in sola lettura";
     }
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "is locked by another program";
-    case SQLITE_CORRUPT: return "is damaged";
-    case SQLITE_NOTADB: return "is not a database file";
-    case SQLITE_FULL: return "cannot grow: the disk is full";
+    case SQLITE_LOCKED: return "è bloccato da un altro programma";
+    case SQLITE_CORRUPT: return "è rovinato";
+    case SQLITE_NOTADB: return "non è un file di database";
+    case SQLITE_FULL: return "non può crescere: il disco è pieno";
     case SQLITE_IOERR:
-    case SQLITE_CANTOPEN: return "could not be read or written";
+    case SQLITE_CANTOPEN: return "non si è potuto leggere o scrivere";
     case SQLITE_ERROR: return db ? MissingName(sqlite3_errmsg(db)) : std::string();
     default: return {};
     }
@@ -65,8 +66,9 @@ std::string QuotedStatement(std::string_view sql) {
 }
 
 void RaiseSqliteError(sqlite3* db, int code, std::string_view sql) {
-    std::string database = "The database \"" + FileOf(db) + "\" ";
+    std::string database = "Il database \"" + FileOf(db) + "\" ";
     std::string problem = DatabaseProblem(db, code);
-    if (!problem.empty()) throw EDatabaseError(database + problem + ": " + QuotedStatement(sql) + " was not run");
-    throw EDatabaseError(database + "refused " + QuotedStatement(sql) + ": " + sqlite3_errmsg(db));
+    if (!problem.empty())
+        throw EDatabaseError(database + problem + ": " + QuotedStatement(sql) + " non è stato eseguito");
+    throw EDatabaseError(database + "ha rifiutato " + QuotedStatement(sql) + ": " + sqlite3_errmsg(db));
 }

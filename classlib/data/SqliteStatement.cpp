@@ -11,15 +11,16 @@ TSqliteStatement::TSqliteStatement(sqlite3* db, std::string_view sql, std::strin
     : FDb(db), FSql(sql), FShown(shown.empty() ? sql : shown) {
     // The engine would stop reading at the NUL and run what comes before it.
     if (FSql.find('\0') != std::string::npos)
-        throw EDatabaseError("The statement holds a NUL character and was not run: " + QuotedStatement(FShown));
+        throw EDatabaseError("L'istruzione contiene un carattere NUL e non è stata eseguita: " +
+                             QuotedStatement(FShown));
     const char* tail = nullptr;
     int code = sqlite3_prepare_v2(db, FSql.c_str(), int(FSql.size()), &FStmt, &tail);
     if (code != SQLITE_OK) RaiseSqliteError(db, code, FShown);
-    if (!FStmt) throw EDatabaseError("The text holds no statement: " + QuotedStatement(FShown));
+    if (!FStmt) throw EDatabaseError("Il testo non contiene nessuna istruzione: " + QuotedStatement(FShown));
     if (!IsEmptyStatementTail(std::string_view(tail, FSql.c_str() + FSql.size() - tail))) {
         sqlite3_finalize(FStmt);
         FStmt = nullptr;
-        throw EDatabaseError("Only one statement can be run at a time: " + QuotedStatement(FShown));
+        throw EDatabaseError("Si può eseguire una sola istruzione per volta: " + QuotedStatement(FShown));
     }
 }
 

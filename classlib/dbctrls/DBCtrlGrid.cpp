@@ -61,9 +61,10 @@ void TDBCtrlPanel::PaintWindow(HDC dc) {
 
 void TDBCtrlPanel::WndProc(TMessage& m) {
     if (m.Msg == CM_CONTROLLISTCHANGE && FGrid) return FGrid->ControlListChange(m);
-    // A left click anywhere on the panel, its texts included, gives the grid the keys; a windowed control
-    // clicked takes the focus itself.
-    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && FGrid && FGrid->CanFocus()) {
+    // A click anywhere on the panel, its texts included, gives the grid the keys (the right button too, as on
+    // the other records); a windowed control clicked takes the focus itself.
+    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK || m.Msg == WM_RBUTTONDOWN) && FGrid &&
+        FGrid->CanFocus()) {
         FGrid->SetFocus();
     }
     TWinControl::WndProc(m);
@@ -344,10 +345,13 @@ void TDBCtrlGrid::WndProc(TMessage& m) {
 }
 
 void TDBCtrlGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    // Only the left button chooses a record: a right click opens the popup menu on the current one.
-    if (button == mbLeft) {
+    // The left button chooses a record; the right one chooses the record it lands on, so that the popup menu
+    // that opens on its release acts on the record pointed at.
+    const int panel = PanelAt({x, y});
+    const bool onRecord = panel >= 0 && panel < FDataLink->RecordCount();
+    if (button == mbLeft || (button == mbRight && onRecord)) {
         if (CanFocus()) SetFocus();
-        MoveToPanel(PanelAt({x, y}));
+        MoveToPanel(panel);
     }
     TCustomControl::MouseDown(button, shift, x, y);
 }

@@ -43,7 +43,7 @@ class TOtherWriter {
 class DatabaseFaults : public AppTest {
   protected:
     std::string Database() const {
-        return "The database \"" + (std::filesystem::current_path() / "Incantesimi.mdb").string() + "\" ";
+        return "Il database \"" + (std::filesystem::current_path() / "Incantesimi.mdb").string() + "\" ";
     }
     std::string TakeBox() {
         if (FBoxes.empty()) return "no message";
@@ -73,13 +73,13 @@ TEST_F(DatabaseFaults, AReadOnlyDatabaseIsBrowsedAndEachWriteFailsSayingSo) {
     std::filesystem::permissions(DatabaseFile(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     Start();
     // The start's emptying of the selection is the first write: it fails, and the catalogue still opens.
-    EXPECT_EQ(TakeBox(), Database() + "is read-only: \"DELETE * FROM SELEZIONATI\" was not run");
+    EXPECT_EQ(TakeBox(), Database() + "è in sola lettura: \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
     EXPECT_TRUE(FBoxes.empty());
     EXPECT_GT(FrmMain->DBLLBInc->Count(), 10);
     EXPECT_TRUE(FrmMain->ADOQrySel->Active());
 
     AddCurrentSpell();
-    EXPECT_NE(TakeBox().find(Database() + "is read-only: \"INSERT INTO SELEZIONATI"), std::string::npos);
+    EXPECT_NE(TakeBox().find(Database() + "è in sola lettura: \"INSERT INTO SELEZIONATI"), std::string::npos);
     EXPECT_EQ(FrmMain->ADOQrySel->SQL()->Text(), "SELECT * FROM SELEZIONATI ORDER BY INCANTESIMO\r\n");
     EXPECT_TRUE(FrmMain->ADOQrySel->Active());
     Click(FrmMain->Btt3);
@@ -97,7 +97,7 @@ TEST_F(DatabaseFaults, AFailedStatementPutsTheSelectionBackAndTheNextAddWorks) {
     {
         TOtherWriter other(DatabaseFile());
         AddCurrentSpell();
-        EXPECT_NE(TakeBox().find(Database() + "is locked by another program: \"INSERT INTO SELEZIONATI"),
+        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma: \"INSERT INTO SELEZIONATI"),
                   std::string::npos);
         EXPECT_EQ(FrmMain->ADOQrySel->SQL()->Text(), view);
         EXPECT_TRUE(FrmMain->ADOQrySel->Active());
@@ -105,7 +105,7 @@ TEST_F(DatabaseFaults, AFailedStatementPutsTheSelectionBackAndTheNextAddWorks) {
             FrmMain->Cancellatutti1Click(nullptr);
             ADD_FAILURE() << "a locked database was written";
         } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.Message(), Database() + "is locked by another program: \"DELETE * FROM SELEZIONATI\" was not run");
+            EXPECT_EQ(e.Message(), Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
         }
         EXPECT_EQ(FrmMain->ADOQrySel->SQL()->Text(), view);
     }
@@ -172,7 +172,7 @@ TEST_F(DatabaseFaults, AfterAFailedPostTheListStaysOnTheSpellBeingEdited) {
     {
         TOtherWriter other(DatabaseFile());
         ClickSpellRow(3);
-        EXPECT_NE(TakeBox().find(Database() + "is locked by another program"), std::string::npos);
+        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
         EXPECT_EQ(FrmMain->DBLLBInc->ItemIndex(), 0);
         EXPECT_EQ(FrmMain->DBTInc->FieldText(), first);
         EXPECT_EQ(FrmMain->ADOQryInc->State(), dsEdit);

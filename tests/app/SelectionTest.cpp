@@ -109,7 +109,7 @@ TEST_F(AppTest, SortButtonsRequeryOnlyForAnotherColumn) {
                                             "SELECT * FROM SELEZIONATI ORDER BY INCANTESIMO"}));
 }
 
-TEST_F(AppTest, ThePopupMenuRemovesTheCurrentRowOrTheLevel) {
+TEST_F(AppTest, ThePopupMenuRemovesTheRowPointedAtOrTheLevel) {
     RawExec(DatabaseFile(), "INSERT INTO INCANTESIMI (INCANTESIMO, BARDO) VALUES ('Zeta dell''ombra', '4')");
     Start();
     // Three spells: the first two of the list at their levels, and one at level 4.
@@ -122,18 +122,20 @@ TEST_F(AppTest, ThePopupMenuRemovesTheCurrentRowOrTheLevel) {
     FrmMain->DBLLBIncDblClick(nullptr);
     Pump();
     ASSERT_EQ(FrmMain->ADOQrySel->RecordCount(), 3);
-    const std::string current = FrmMain->ADOQrySel->FieldByName("INCANTESIMO").AsString();
+    FrmMain->ADOQrySel->First();
+    const Statements before = SelectedNames();
 
-    // A right click on the last panel leaves the current row; the first item removes the current row.
+    // A right click on the second panel, not the current one: the first item removes the row pointed at.
     TDBCtrlGrid* grid = FrmMain->DBCGSelezionati;
-    const TPoint third = grid->ClientToScreen({grid->PanelWidth() / 2, 2 * grid->PanelHeight() + 12});
-    FHost.Click(third, 2);
+    const TPoint second = grid->ClientToScreen({grid->PanelWidth() / 2, grid->PanelHeight() + 12});
+    FHost.Click(second, 2);
     FHost.KeyPress(VK_DOWN);
     FHost.KeyPress(VK_RETURN);
     Pump();
-    const Statements left = SelectedNames();
-    EXPECT_EQ(left.size(), 2u);
-    EXPECT_EQ(std::count(left.begin(), left.end(), current), 0);
+    Statements left = SelectedNames();
+    Statements expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(left, expected);
     EXPECT_EQ(std::count(left.begin(), left.end(), "Zeta dell'ombra"), 1);
 
     // "Cancella tutti" at level 4 removes the level-4 rows only.

@@ -93,8 +93,11 @@ TEST_F(MissingDatabase, StartUpEndsWithTheErrorNamingTheFullPath) {
 
     ASSERT_EQ(boxes.size(), 1u);
     const std::string path = (std::filesystem::canonical(FFolder.Path()) / "Incantesimi.mdb").string();
-    // The connection's own words, without the layout's line and item.
-    EXPECT_EQ(boxes[0].Text, "Cannot open the database \"" + path + "\": it does not exist");
+    // The connection's own words, without the layout's line and item, saying where the file is looked for;
+    // the box is titled with the program's name.
+    EXPECT_EQ(boxes[0].Text, "Il database \"" + path + "\" non si può aprire: non esiste (il programma lo cerca "
+                             "nella cartella corrente, quella da cui è avviato)");
+    EXPECT_EQ(boxes[0].Caption, "Il Velmarune");
     EXPECT_TRUE(std::filesystem::is_empty(FFolder.Path()));
     EXPECT_EQ(Application, nullptr);
     EXPECT_EQ(FrmMain, nullptr);

@@ -108,7 +108,7 @@ TEST_F(DBCtrlGridTest, TheCurrentPanelShowsTheFocusWhileTheGridHasIt) {
     EXPECT_EQ(dot(), beside()) << "the rectangle goes with the focus";
 }
 
-TEST_F(DBCtrlGridTest, LeftClickChoosesTheRecordAndRightClickDoesNot) {
+TEST_F(DBCtrlGridTest, EitherButtonChoosesTheRecordItLandsOn) {
     std::vector<TComponent*> shown;
     TPopupPresenter previous =
         SetPopupPresenter([&](TControl*, TComponent* menu, TPoint) { shown.push_back(menu); });
@@ -121,17 +121,37 @@ TEST_F(DBCtrlGridTest, LeftClickChoosesTheRecordAndRightClickDoesNot) {
     EXPECT_TRUE(FGrid->Focused());
     EXPECT_EQ(FGrid->Panel()->BoundsRect(), FGrid->PanelBounds(1));
 
+    // The right button makes the record pointed at current before its menu opens, and gives the grid the keys.
+    std::vector<std::string> currentAtMenu;
+    SetPopupPresenter([&](TControl*, TComponent* m, TPoint) {
+        shown.push_back(m);
+        currentAtMenu.push_back(Current());
+    });
+    TEdit* other = Make<TEdit>(FGrid->Parent(), {10, 150, 100, 20});
+    other->SetFocus();
+    Pump();
     FHost.Click(PanelPoint(2), 2);
     Pump();
-    EXPECT_EQ(Current(), "Beta");
-    EXPECT_EQ(shown, std::vector<TComponent*>{menu});
-    FHost.Click(PanelPoint(1), 2); // on the live panel the grid's menu opens too
+    EXPECT_EQ(Current(), "Delta");
+    EXPECT_TRUE(FGrid->Focused());
+    EXPECT_EQ(FGrid->Panel()->BoundsRect(), FGrid->PanelBounds(2));
+    other->SetFocus();
     Pump();
-    EXPECT_EQ(Current(), "Beta");
+    FHost.Click(PanelPoint(2), 2); // the live panel: the grid's menu opens too
+    Pump();
+    EXPECT_TRUE(FGrid->Focused());
+    EXPECT_EQ(currentAtMenu, (std::vector<std::string>{"Delta", "Delta"}));
     EXPECT_EQ(shown, (std::vector<TComponent*>{menu, menu}));
 
-    FHost.Click(PanelPoint(0) + TPoint{0, 50}, 1); // below the last panel: nothing
+    // Below the records nothing changes: a grid of more panels than records.
+    OpenWith(FQryInc, "SELECT * FROM INCANTESIMI WHERE BARDO = 'Z' AND INCANTESIMO < 'C' ORDER BY INCANTESIMO");
+    FQryInc->Last();
     Pump();
+    ASSERT_EQ(Current(), "Beta");
+    FHost.Click(PanelPoint(2), 2);
+    FHost.Click(PanelPoint(0) + TPoint{0, 50}, 1); // below the last panel
+    Pump();
+    EXPECT_EQ(Current(), "Beta");
     FHost.Click(PanelPoint(0));
     Pump();
     EXPECT_EQ(Current(), "Alfa");

@@ -189,7 +189,7 @@ TEST_F(DataAccess, ABusyDatabaseWaitsAShortTimeThenRaisesAClearError) {
         ExecWith(FQrySel, "DELETE * FROM SELEZIONATI");
         ADD_FAILURE() << "a locked database was written";
     } catch (const EDatabaseError& e) {
-        EXPECT_NE(e.Message().find("is locked by another program"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("è bloccato da un altro programma"), std::string::npos) << e.Message();
     }
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(TADOConnection::BusyTimeoutMs / 2));

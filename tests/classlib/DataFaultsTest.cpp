@@ -51,8 +51,8 @@ class DataFaults : public DataFixture {
         }
         return "no error";
     }
-    std::string Database() const { return "The database \"" + DatabaseFile().string() + "\" "; }
-    std::string CannotOpen() const { return "Cannot open the database \"" + DatabaseFile().string() + "\": it "; }
+    std::string Database() const { return "Il database \"" + DatabaseFile().string() + "\" "; }
+    std::string CannotOpen() const { return "Il database \"" + DatabaseFile().string() + "\" non si può aprire: "; }
     // Nothing but the file itself is left in its folder: no journal, no log.
     void ExpectNoCompanionFiles() const {
         for (const auto& entry : std::filesystem::directory_iterator(FFolder.Path()))
@@ -86,14 +86,14 @@ TEST_F(DataFaults, FilesThatAreNoDatabaseOrDamagedFailSayingSo) {
             bytes[i] = char(0xA5 ^ (i & 0xFF));
         return bytes;
     };
-    const std::string unread = Database() + "is damaged: \"SELECT * FROM INCANTESIMI\" was not run";
+    const std::string unread = Database() + "è rovinato: \"SELECT * FROM INCANTESIMI\" non è stato eseguito";
     const TCase cases[] = {
-        {"zero bytes", "", CannotOpen() + "is empty, not a database file"},
-        {"text", "Questo non è un database.\n", CannotOpen() + "is not a database file"},
-        {"cut inside its header", sample.substr(0, 60), CannotOpen() + "is damaged"},
-        {"cut inside its schema", sample.substr(0, 3 * 4096), CannotOpen() + "is damaged"},
-        {"damaged past page 1", damagedFrom(2), CannotOpen() + "is damaged"},
-        {"cut after its schema", sample.substr(0, 15 * 4096), CannotOpen() + "is damaged"},
+        {"zero bytes", "", CannotOpen() + "è vuoto, non è un file di database"},
+        {"text", "Questo non è un database.\n", CannotOpen() + "non è un file di database"},
+        {"cut inside its header", sample.substr(0, 60), CannotOpen() + "è rovinato"},
+        {"cut inside its schema", sample.substr(0, 3 * 4096), CannotOpen() + "è rovinato"},
+        {"damaged past page 1", damagedFrom(2), CannotOpen() + "è rovinato"},
+        {"cut after its schema", sample.substr(0, 15 * 4096), CannotOpen() + "è rovinato"},
         {"damaged after its schema", damagedFrom(14), unread},
     };
     for (const TCase& c : cases) {
@@ -117,20 +117,20 @@ TEST_F(DataFaults, AReadOnlyFileOrFolderIsBrowsedAndEachWriteSaysWhyItFailed) {
         std::filesystem::path ReadOnly;
         std::string Why;
     };
-    for (const TCase& c : {TCase{DatabaseFile(), "is read-only"},
-                           TCase{FFolder.Path(), "is read-only: its folder cannot be written"}}) {
+    for (const TCase& c : {TCase{DatabaseFile(), "è in sola lettura"},
+                           TCase{FFolder.Path(), "è in sola lettura: la sua cartella non si può scrivere"}}) {
         SCOPED_TRACE(c.ReadOnly);
         TReadOnly readOnly(c.ReadOnly);
         OpenWith(FQryInc, "SELECT * FROM INCANTESIMI WHERE BARDO = '1' ORDER BY INCANTESIMO");
         EXPECT_GT(FQryInc->RecordCount(), 3);
         EXPECT_EQ(Failure([&] { ExecWith(FQrySel, "DELETE * FROM SELEZIONATI"); }),
-                  Database() + c.Why + ": \"DELETE * FROM SELEZIONATI\" was not run");
+                  Database() + c.Why + ": \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
 
         // A long statement is quoted cut to a readable length.
         const std::string insert = "INSERT INTO SELEZIONATI (LIVELLO, INCANTESIMO, DESCRIZIONE1) VALUES ('1', "
                                    "'Luce', '" + std::string(300, 'x') + "')";
         std::string message = Failure([&] { ExecWith(FQrySel, insert); });
-        EXPECT_EQ(message, Database() + c.Why + ": \"" + insert.substr(0, 79) + "\u2026\" was not run");
+        EXPECT_EQ(message, Database() + c.Why + ": \"" + insert.substr(0, 79) + "\u2026\" non è stato eseguito");
 
         // An edit through the catalogue fails at its post and stays pending.
         FQryInc->Edit();
@@ -155,7 +155,7 @@ TEST_F(DataFaults, ADatabaseLockedByAnotherWriterIsReadButNotWritten) {
     OpenWith(FQrySel, "SELECT * FROM SELEZIONATI");
     EXPECT_EQ(FQrySel->RecordCount(), 0) << "the other program's row is not committed";
     EXPECT_EQ(Failure([&] { ExecWith(FQrySel, "DELETE * FROM SELEZIONATI"); }),
-              Database() + "is locked by another program: \"DELETE * FROM SELEZIONATI\" was not run");
+              Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close_v2(other);
     FConnection->Close();
@@ -170,15 +170,15 @@ TEST_F(DataFaults, AMissingTableOrColumnIsNamed) {
             "ALTER TABLE INCANTESIMI DROP COLUMN DESCRIZIONE");
     const std::string before = Bytes(DatabaseFile());
     EXPECT_EQ(Failure([&] { OpenWith(FQrySel, "SELECT * FROM SELEZIONATI ORDER BY INCANTESIMO"); }),
-              Database() + "has no table SELEZIONATI: \"SELECT * FROM SELEZIONATI ORDER BY INCANTESIMO\" was not run");
+              Database() + "non ha la tabella SELEZIONATI: \"SELECT * FROM SELEZIONATI ORDER BY INCANTESIMO\" non è stato eseguito");
     EXPECT_EQ(Failure([&] { OpenWith(FQryInc, "SELECT * FROM INCANTESIMI WHERE DESCRIZIONE = ''"); }),
-              Database() + "has no column DESCRIZIONE: \"SELECT * FROM INCANTESIMI WHERE DESCRIZIONE = ''\" was not run");
+              Database() + "non ha la colonna DESCRIZIONE: \"SELECT * FROM INCANTESIMI WHERE DESCRIZIONE = ''\" non è stato eseguito");
     EXPECT_EQ(Failure([&] { ExecWith(FQryInc, "INSERT INTO INCANTESIMI (DESCRIZIONE) VALUES ('1')"); }),
-              Database() + "has no column DESCRIZIONE in table INCANTESIMI: \"INSERT INTO INCANTESIMI "
-                           "(DESCRIZIONE) VALUES ('1')\" was not run");
+              Database() + "non ha la colonna DESCRIZIONE nella tabella INCANTESIMI: \"INSERT INTO INCANTESIMI "
+                           "(DESCRIZIONE) VALUES ('1')\" non è stato eseguito");
     // What is not about the file keeps the engine's words.
     EXPECT_EQ(Failure([&] { OpenWith(FQryInc, "SELECT * FROM INCANTESIMI WHERE"); }),
-              Database() + "refused \"SELECT * FROM INCANTESIMI WHERE\": incomplete input");
+              Database() + "ha rifiutato \"SELECT * FROM INCANTESIMI WHERE\": incomplete input");
     FConnection->Close();
     EXPECT_EQ(Bytes(DatabaseFile()), before);
 }
@@ -203,7 +203,7 @@ TEST_F(DataFaults, AStatementHoldingANulIsNotRunCut) {
     const std::string before = Bytes(DatabaseFile());
     const std::string statement("DELETE * FROM SELEZIONATI WHERE INCANTESIMO='a'\0' OR 1=1", 56);
     EXPECT_EQ(Failure([&] { ExecWith(FQrySel, statement); }),
-              "The statement holds a NUL character and was not run: \"DELETE * FROM SELEZIONATI WHERE "
+              "L'istruzione contiene un carattere NUL e non è stata eseguita: \"DELETE * FROM SELEZIONATI WHERE "
               "INCANTESIMO='a'\u2400' OR 1=1\"");
     FConnection->Close();
     EXPECT_EQ(Bytes(DatabaseFile()), before);

@@ -49,6 +49,24 @@ void PreviewTest::ClickOn(TControl* control) {
 
 void PreviewTest::Pump() { RunUntilIdle(); }
 
+std::vector<std::pair<int, int>> PreviewTest::TextLines(TWinControl* window, int left, int right, int bottom) {
+    const TPixel face = ColorToPixel(clBtnFace);
+    auto ink = [&](int y) {
+        for (int x = left; x < right; ++x)
+            if (FHost.ScreenPixel(ScreenPoint(window, {x, y})) != face) return true;
+        return false;
+    };
+    std::vector<std::pair<int, int>> lines;
+    for (int y = 0; y < bottom; ++y) {
+        if (!ink(y)) continue;
+        if (lines.empty() || lines.back().second != y)
+            lines.emplace_back(y, y + 1);
+        else
+            lines.back().second = y + 1;
+    }
+    return lines;
+}
+
 bool PreviewTest::ShowsPage(TQRPageView* view, const TSurface& page) {
     TRect shown = view->PageRect();
     if (shown.Size() != TSize{page.Width(), page.Height()}) return false;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TQRPageView;
@@ -26,6 +27,9 @@ class PreviewTest : public ReportComponents {
     // Clicks the middle of a control and handles what follows.
     void ClickOn(TControl* control);
     void Pump();
+    // The first and past-last rows of each line of text that the screen shows over the window's button face,
+    // in its columns from `left` to `right` and its rows above `bottom`.
+    std::vector<std::pair<int, int>> TextLines(TWinControl* window, int left, int right, int bottom);
     // Whether the part of the page that the page area shows on screen is that part of `page`.
     bool ShowsPage(TQRPageView* view, const TSurface& page);
     // A report of `levels` sections, one page each.

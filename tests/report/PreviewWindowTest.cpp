@@ -1,12 +1,15 @@
 #include "PreviewFixture.h"
 #include "TempFile.h"
 
+#include "classlib/Application.h"
+
 #include "report/PageRenderer.h"
 #include "report/QRChoiceList.h"
 #include "report/QRNumberField.h"
 #include "report/QRFileNamePrompt.h"
 #include "report/QRPageView.h"
 #include "report/QRPrinterSetup.h"
+#include "report/QRPushButton.h"
 #include "report/QRTextEntry.h"
 #include "report/QRToolButton.h"
 #include "report/ReportFile.h"
@@ -193,22 +196,9 @@ TEST_F(PreviewTest, PrinterSetupPrintsTheChosenPagesToAPdfFile) {
         setupShown = true;
         // The heading wraps inside the margins: its two lines and the label under it stay apart, above the list.
         Pump();
-        const TPixel face = ColorToPixel(clBtnFace);
-        auto ink = [&](int from, int to, int y) {
-            for (int x = from; x < to; ++x)
-                if (FHost.ScreenPixel(ScreenPoint(&setup, {x, y})) != face) return true;
-            return false;
-        };
-        std::vector<std::pair<int, int>> lines; // first and past-last rows of each line of text
-        for (int y = 0; y < setup.DestinationList()->Top(); ++y) {
-            EXPECT_FALSE(ink(setup.ClientWidth() - TQRPrinterSetup::Margin, setup.ClientWidth(), y)) << "row " << y;
-            if (!ink(0, setup.ClientWidth(), y)) continue;
-            if (lines.empty() || lines.back().second != y)
-                lines.emplace_back(y, y + 1);
-            else
-                lines.back().second = y + 1;
-        }
-        EXPECT_EQ(lines.size(), 3u);
+        const int top = setup.DestinationList()->Top(), width = setup.ClientWidth();
+        EXPECT_EQ(TextLines(&setup, 0, width, top).size(), 3u);
+        EXPECT_TRUE(TextLines(&setup, width - TQRPrinterSetup::Margin, width, top).empty());
         // No print server: it says so, and the file is what is left.
         EXPECT_TRUE(setup.SaysNoPrinter());
         EXPECT_EQ(setup.DestinationList()->Items(), std::vector<std::string>{TQRPrinterSetup::PdfChoice});
@@ -247,6 +237,149 @@ TEST_F(PreviewTest, PrinterSetupPrintsTheChosenPagesToAPdfFile) {
     const size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2) << info;
+}
+
+TEST_F(PreviewTest, EveryCommandOfTheToolBarHasItsKey) {
+    SelectLevels(3);
+    std::vector<std::string> dialogs; // the windows the keys opened, by caption
+    bool closed = false;
+    Preview([&](TCustomForm& form) {
+        auto* preview = dynamic_cast<TQRPreview*>(&form);
+        if (!preview) {
+            dialogs.push_back(form.Caption());
+            FHost.KeyPress(VK_ESCAPE);
+            return;
+        }
+        preview->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
+        TQRPageView* view = preview->PageView();
+        auto press = [&](WORD key, bool ctrl) {
+            if (ctrl) FHost.KeyDown(VK_CONTROL);
+            FHost.KeyPress(key);
+            if (ctrl) FHost.KeyUp(VK_CONTROL);
+            Pump();
+        };
+        press('1', true);
+        EXPECT_EQ(view->Zoom(), 100);
+        press('2', true);
+        EXPECT_EQ(view->ZoomMode(), TQRZoomMode::PageWidth);
+        press('0', true);
+        EXPECT_EQ(view->ZoomMode(), TQRZoomMode::WholePage);
+
+        press(VK_NEXT, true);
+        EXPECT_EQ(preview->PageNumberText(), "Pagina 2 di 3");
+        press(VK_NEXT, true);
+        press(VK_NEXT, true);
+        EXPECT_EQ(view->PageIndex(), 2u) << "the last page stays";
+        press(VK_PRIOR, true);
+        EXPECT_EQ(view->PageIndex(), 1u);
+        press(VK_HOME, false);
+        EXPECT_EQ(view->PageIndex(), 0u);
+        press(VK_END, false);
+        EXPECT_EQ(view->PageIndex(), 2u);
+
+        for (WORD key : {'I', 'P', 'S', 'O'})
+            press(key, true);
+        EXPECT_EQ(preview->Button(B::Print)->Hint(), "Stampa (Ctrl+P)");
+        EXPECT_EQ(preview->Button(B::Close)->Hint(), "Chiudi (Esc)");
+        press(VK_ESCAPE, false);
+    });
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"Impostazione stampa", "Impostazione stampa", "Salva il report",
+                                                 "Apri un report"}));
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(PreviewTest, ASpellBookPrintsToAFileWithoutTheMouse) {
+    SelectLevels(3);
+    TTempFile pdf(".pdf");
+    int folderPrompts = 0;
+    bool closed = false;
+    Preview([&](TCustomForm& form) {
+        // The key goes up before what it opened runs.
+        auto key = [&](WORD vk, WORD modifier = 0) {
+            if (modifier) FHost.KeyDown(modifier);
+            FHost.KeyPress(vk);
+            if (modifier) FHost.KeyUp(modifier);
+            Pump();
+        };
+        if (auto* preview = dynamic_cast<TQRPreview*>(&form)) {
+            preview->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
+            key('P', VK_CONTROL);
+            key(VK_ESCAPE);
+            return;
+        }
+        if (dynamic_cast<TQRFileNamePrompt*>(&form)) {
+            ++folderPrompts;
+            FHost.KeyPress(VK_ESCAPE);
+            return;
+        }
+        auto& setup = dynamic_cast<TQRPrinterSetup&>(form);
+        // Tab goes through every control from the top, and round; Shift+Tab back.
+        ASSERT_EQ(setup.ActiveControl(), setup.DestinationList());
+        const std::vector<TWinControl*> order{setup.PdfFileEntry(), setup.FolderButton(), setup.CopiesField(),
+                                              setup.RangeList(),    setup.FromField(),    setup.ToField(),
+                                              setup.OkButton(),     setup.CancelButton(), setup.DestinationList()};
+        std::vector<TWinControl*> reached;
+        for (size_t i = 0; i < order.size(); ++i) {
+            key(VK_TAB);
+            reached.push_back(setup.ActiveControl());
+        }
+        EXPECT_EQ(reached, order);
+        key(VK_TAB, VK_SHIFT);
+        EXPECT_EQ(setup.ActiveControl(), setup.CancelButton());
+        key(VK_TAB);
+
+        key(VK_TAB);
+        key(VK_HOME);
+        key(VK_END, VK_SHIFT);
+        FHost.TypeText(pdf.Path());
+        // Enter on the folder button asks for the folder; the set-up stays.
+        key(VK_TAB);
+        key(VK_RETURN);
+        EXPECT_EQ(folderPrompts, 1);
+        EXPECT_TRUE(setup.Visible());
+        key(VK_TAB);
+        FHost.TypeText("12");
+        Pump();
+        EXPECT_EQ(setup.CopiesField()->Value(), 12);
+        key(VK_BACK);
+        key(VK_UP);
+        EXPECT_EQ(setup.CopiesField()->Value(), 2);
+        key(VK_TAB);
+        key(VK_DOWN);
+        EXPECT_EQ(setup.RangeList()->ItemIndex(), 1);
+        EXPECT_EQ(setup.ActiveControl(), setup.RangeList()) << "the arrows choose, they do not move on";
+        key(VK_TAB);
+        FHost.TypeText("2");
+        key(VK_TAB);
+        key(VK_TAB);
+        key(VK_SPACE);
+    });
+    EXPECT_EQ(folderPrompts, 1);
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_NE(FBoxes[0].Text.find(pdf.Path()), std::string::npos) << FBoxes[0].Text;
+    EXPECT_EQ(FBoxes[0].Caption, Application->Title()) << "titled as the program's other boxes";
+    const std::string info = CommandOutput("pdfinfo '" + pdf.Path() + "'");
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2) << info;
+}
+
+TEST_F(PreviewTest, WithPrintersTheSetUpStartsWithTheirList) {
+    std::unique_ptr<TQRPrinterSetup> setup(NewComponent<TQRPrinterSetup>(Application));
+    const int height = setup->ClientHeight(), top = setup->DestinationList()->Top();
+    setup->Load(3, {}, "Libro", {{"Ufficio", "", "Stampante dell'ufficio", true}});
+    setup->Show();
+    Pump();
+    EXPECT_FALSE(setup->SaysNoPrinter());
+    EXPECT_EQ(setup->DestinationList()->Items(),
+              (std::vector<std::string>{"Ufficio (Stampante dell'ufficio) *", TQRPrinterSetup::PdfChoice}));
+    EXPECT_EQ(setup->DestinationList()->ItemIndex(), 0);
+    // No heading over the printers: the label of the list comes first, and everything moves up a line.
+    const int shift = top - setup->DestinationList()->Top();
+    EXPECT_GT(shift, 10);
+    EXPECT_EQ(setup->ClientHeight(), height - shift);
+    EXPECT_EQ(TextLines(setup.get(), 0, setup->ClientWidth(), setup->DestinationList()->Top()).size(), 1u);
 }
 
 TEST(PrinterSetup, TheDefaultPdfIsTheTitleInTheUsersDocumentsFolder) {

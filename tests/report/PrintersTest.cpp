@@ -4,12 +4,14 @@
 #include "platform/Exception.h"
 #include "report/CupsLibrary.h"
 #include "report/Printers.h"
+#include "report/ReportFile.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 using namespace spellbook;
 
@@ -62,15 +64,30 @@ TEST_F(NoPrintServer, NoServerMeansNoPrintersQuicklyAndPrintingToOneFails) {
 
 TEST_F(NoPrintServer, AFileThatCannotBeWrittenSaysWhyInItalian) {
     TTempFile folder("-cartella");
-    const std::string inMissingFolder = folder.Path() + "/libro.pdf";
-    try {
-        TPrinters::Print(Pages(1), {std::nullopt, inMissingFolder}, {}, "Libro");
-        FAIL() << "a PDF in a missing folder was written";
-    } catch (const EPrinterError& e) {
-        EXPECT_NE(e.Message().find(inMissingFolder), std::string::npos) << e.Message();
-        EXPECT_NE(e.Message().find("non esiste"), std::string::npos) << e.Message();
+    TTempFile file("-file");
+    std::ofstream(file.Path()) << "un file, non una cartella";
+    struct TCase {
+        std::string Target, Why;
+    };
+    // A place that takes no file is not a missing folder: /proc answers "no such file" to a new one.
+    for (const TCase& c : {TCase{folder.Path() + "/libro.pdf", "la cartella \"" + folder.Path() + "\" non esiste"},
+                           TCase{file.Path() + "/libro.pdf", "\"" + file.Path() + "\" non è una cartella"},
+                           TCase{"/proc/libro.pdf", "nella cartella \"/proc\" non si può scrivere"}}) {
+        try {
+            TPrinters::Print(Pages(1), {std::nullopt, c.Target}, {}, "Libro");
+            ADD_FAILURE() << c.Target << " was written";
+        } catch (const EPrinterError& e) {
+            EXPECT_EQ(e.Message(), "Il file PDF \"" + c.Target + "\" non si può scrivere: " + c.Why);
+        }
+        EXPECT_FALSE(std::filesystem::exists(c.Target));
     }
-    EXPECT_FALSE(std::filesystem::exists(inMissingFolder));
+    try {
+        TReportFile::Save(Pages(1), "/proc/libro.vmrrep");
+        ADD_FAILURE() << "a report was saved in /proc";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), "Il file del report \"/proc/libro.vmrrep\" non si può creare: nella cartella "
+                               "\"/proc\" non si può scrivere");
+    }
 }
 
 TEST_F(NoPrintServer, PrintingToAPdfFileWritesTheChosenPages) {

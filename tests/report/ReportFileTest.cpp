@@ -41,13 +41,14 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-// Decoding raises EReadError naming the source, and nothing else.
-void ExpectRejected(const std::vector<uint8_t>& bytes, const std::string& why) {
+// Decoding raises EReadError naming the source, and nothing else; with `detail`, it says that in Italian.
+void ExpectRejected(const std::vector<uint8_t>& bytes, const std::string& why, const std::string& detail = {}) {
     try {
         TReportFile::Decode(bytes, "libro.vrp");
         ADD_FAILURE() << "accepted: " << why;
     } catch (const EReadError& e) {
         EXPECT_NE(e.Message().find("\"libro.vrp\""), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("non è un report (" + detail), std::string::npos) << e.Message();
     }
 }
 
@@ -108,13 +109,13 @@ TEST(ReportFile, HugeCountsAndOutOfRangeValuesAreRejectedBeforeAllocating) {
     }
     std::vector<uint8_t> bad = good;
     PutU32(bad, 10, 0); // paper width
-    ExpectRejected(bad, "no paper width");
+    ExpectRejected(bad, "no paper width", "la larghezza della carta non è maggiore di zero");
     bad = good;
     PutU32(bad, firstItemCount + 4 + 1, 0x7FFFFFFF); // a left position of 2 km
-    ExpectRejected(bad, "a position out of range");
+    ExpectRejected(bad, "a position out of range", "una posizione da sinistra: misura fuori dai limiti");
     bad = good;
     bad[firstItemCount + 4] = 9;
-    ExpectRejected(bad, "an unknown item kind");
+    ExpectRejected(bad, "an unknown item kind", "il tipo di un elemento: valore 9 sconosciuto");
 
     // No single damaged byte makes the decoder misbehave: it rejects the file or reads a document.
     for (size_t i = 0; i < good.size(); ++i) {

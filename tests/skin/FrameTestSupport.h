@@ -20,6 +20,7 @@ protected:
         RegisterClasslibClasses();
         FPreviousBoxHook = SetMessageBoxHook([this](const TMessageBoxRequest& box) -> std::optional<int> {
             Boxes.push_back(box.Text);
+            BoxCaptions.push_back(box.Caption);
             return IDOK;
         });
     }
@@ -136,6 +137,7 @@ protected:
     static constexpr TColor MinColor = 0xC00000;
 
     std::vector<std::string> Boxes;
+    std::vector<std::string> BoxCaptions;
 
 private:
     TMessageBoxHook FPreviousBoxHook;

@@ -75,6 +75,7 @@ TEST_F(MemoAndLinkTest, TheLinkOpensItsAddressAndLightsUpUnderTheMouse) {
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("mailto:a@b.c"), std::string::npos) << Boxes[0];
     EXPECT_NE(Boxes[0].find("xdg-open"), std::string::npos) << Boxes[0];
+    EXPECT_EQ(BoxCaptions[0], Application->Title()) << "titled as the program's other boxes";
     EXPECT_EQ(clicks, 4);
 }
 

@@ -232,6 +232,8 @@ TEST_P(ProgramOnTheDesktop, MenusAndListsWorkAsAUserDrivesThem) {
     Settled(menuArea);
     Shot(Bounds(rightClick.X - 20, rightClick.Y - 20, 200, 100), "vmr-popup");
     FScreen->Click(rightClick + TPoint{40, 13});
+    // The right-click gave the grid the focus, whose rectangle stays on its first panel: Tab takes it on.
+    FScreen->PressKey("Tab");
     EXPECT_TRUE(WaitFor([&] { return FScreen->Fingerprint(gridRow) == emptyRow; }))
         << "\"Cancella selezione\" left the row";
     EXPECT_NE(fullRow, emptyRow);
