@@ -107,7 +107,7 @@ void TControl::PublishProperties(TPublisher<TControl>& p) {
         .Boolean("Visible", &TControl::Visible, &TControl::SetVisible, true)
         .Boolean("Enabled", &TControl::Enabled, &TControl::SetEnabled, true)
         .Color("Color", &TControl::Color, &TControl::SetColor, clWindow)
-        .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false)
+        .Boolean("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true)
         .Persistent("Font", &TControl::Font, &TControl::SetFont)
         .Boolean("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
         .Enum("Cursor", &TControl::Cursor, &TControl::SetCursor, crDefault)

@@ -276,7 +276,7 @@ class TControl : public TComponent {
     bool FVisible = true;
     bool FEnabled = true;
     TColor FColor = clWindow;
-    bool FParentColor = false;
+    bool FParentColor = true; // a control that sets its own colour (an edit, a list) sets it false
     TFont FFont;
     bool FParentFont = true;
     bool FTakingParentFont = false;

@@ -182,7 +182,6 @@ void TToolBar::PublishProperties(TPublisher<TToolBar>& p) {
 
 TToolBar::TToolBar(TComponent* owner) : TCustomControl(owner) {
     SetControlStyle(ControlStyle() + TControlStyle{csAcceptsControls, csOpaque} - TControlStyle{csDoubleClicks});
-    SetColor(clBtnFace);
     SetBounds(0, 0, 150, 29);
     SetAlign(alTop);
 }
@@ -387,8 +386,11 @@ void TToolBar::Paint() {
     }
     TRect inside = client;
     PaintEdges(inside);
+    // On the platform the edges are the bar's frame: the handlers and the buttons draw inside them. The paint's
+    // own saved DC state takes this clip away again.
+    canvas->Handle()->IntersectClipRect(inside);
     bool defaultDraw = true;
-    if (OnCustomDraw) OnCustomDraw(this, client, defaultDraw);
+    if (OnCustomDraw) OnCustomDraw(this, inside, defaultDraw);
     if (!defaultDraw) return;
     for (TToolButton* button : FButtons)
         if (button->Visible()) DrawButton(button);

@@ -696,8 +696,9 @@ void TWinControl::WndProc(TMessage& m) {
     case WM_ERASEBKGND: return EraseBackground(m);
     case WM_SETCURSOR: return SetCursorFor(m);
     case WM_WINDOWPOSCHANGED:
-        DefaultHandler(m);
+        // The control holds its new bounds before WM_MOVE and WM_SIZE reach it, as on the platform.
         if (FHandle) UpdateBoundsFromWindow();
+        DefaultHandler(m);
         return;
     case WM_SETFOCUS:
         if (TCustomForm* form = ParentForm(); form && form != this) form->SetFocusedControl(this);

@@ -78,6 +78,19 @@ TTimerEntry* DueTimer(uint64_t now) {
     return due;
 }
 
+// A procedure that painted nothing must not get the same WM_PAINT forever; one that painted keeps what was
+// asked for while it painted (a control that changed its size) for its next paint.
+LRESULT DispatchPaint(const MSG& msg) {
+    const TWindow* before = FindWindow(msg.hwnd);
+    const uint64_t validations = before ? before->Validations : 0;
+    LRESULT result = SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    if (TWindow* w = FindWindow(msg.hwnd); w && w->Validations == validations && NeedsPaint(*w)) {
+        w->Update = TRegion();
+        w->NeedErase = w->NeedNcPaint = false;
+    }
+    return result;
+}
+
 std::optional<uint64_t> NextTimerDue() {
     std::optional<uint64_t> next;
     for (const TTimerEntry& t : WS().Timers)
@@ -320,15 +333,8 @@ LRESULT DispatchMessage(const MSG& msg) {
             return 0;
         }
     }
-    LRESULT result = SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    if (msg.message == WM_PAINT) {
-        // A procedure that painted nothing must not get the same WM_PAINT forever.
-        if (TWindow* w = FindWindow(msg.hwnd); w && NeedsPaint(*w)) {
-            w->Update = TRegion();
-            w->NeedErase = w->NeedNcPaint = false;
-        }
-    }
-    return result;
+    if (msg.message == WM_PAINT) return DispatchPaint(msg);
+    return SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
 TMessageHook SetMessageHook(TMessageHook hook) {

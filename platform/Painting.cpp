@@ -159,6 +159,7 @@ bool InvalidateRect(HWND hwnd, const TRect* clientRect, bool erase) {
 bool ValidateRect(HWND hwnd, const TRect* clientRect) {
     TWindow* w = FindWindow(hwnd);
     if (!w) return false;
+    ++w->Validations;
     if (!clientRect) {
         w->Update = TRegion();
         w->NeedErase = false;
@@ -208,6 +209,7 @@ bool RedrawWindow(HWND hwnd, const TRect* rect, const TRegion* region, UINT flag
     if (flags & RDW_INVALIDATE) {
         InvalidateWindowRegion(*w, area, flags & RDW_ERASE, flags & RDW_FRAME, flags & RDW_ALLCHILDREN);
     } else if (flags & RDW_VALIDATE) {
+        ++w->Validations;
         w->Update -= area;
         if (flags & RDW_NOFRAME) w->NeedNcPaint = false;
     }
@@ -245,6 +247,7 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT& ps) {
     }
     TRegion update = w->Update;
     bool erase = w->NeedErase;
+    ++w->Validations;
     w->Update = TRegion();
     w->NeedErase = false;
     HDC dc = MakeWindowDC(*w, w->Client.TopLeft(), update);

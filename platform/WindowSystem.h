@@ -36,6 +36,7 @@ struct TWindow {
     TRegion Update;
     bool NeedErase = false;
     bool NeedNcPaint = false;
+    uint64_t Validations = 0; // bumped when a paint or a validation takes the update region
 
     // Top-level windows only.
     std::unique_ptr<THostSurface> Surface;

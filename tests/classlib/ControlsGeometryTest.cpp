@@ -132,6 +132,29 @@ TEST_F(TControlsTest, CanResizeAndConstrainedResizeDecideANewSize) {
     EXPECT_TRUE(HasPublishedProperty(panel, "OnConstrainedResize"));
 }
 
+TEST_F(TControlsTest, MoveAndSizeMessagesFindTheControlAtItsNewBounds) {
+    TForm* form = ShownForm({0, 0, 400, 300});
+    TTestPanel* panel = Make<TTestPanel>(form, {0, 0, 100, 100});
+    std::vector<TRect> seen;
+    panel->WindowProc = [&, old = panel->WindowProc](TMessage& m) {
+        if (m.Msg == WM_MOVE || m.Msg == WM_SIZE) seen.push_back(panel->BoundsRect());
+        old(m);
+    };
+    // Moved by the window system, and sized by a window that keeps a size of its own.
+    MoveWindow(panel->Handle(), 20, 30, 120, 40, true);
+    EXPECT_EQ(seen, (std::vector<TRect>{{20, 30, 140, 70}, {20, 30, 140, 70}}));
+    seen.clear();
+    panel->WindowProc = [&, old = panel->WindowProc](TMessage& m) {
+        if (m.Msg == WM_WINDOWPOSCHANGING) reinterpret_cast<WINDOWPOS*>(m.LParam)->cy = 50;
+        old(m);
+    };
+    panel->SetHeight(10);
+    EXPECT_EQ(panel->Height(), 50);
+    ASSERT_FALSE(seen.empty());
+    for (const TRect& r : seen)
+        EXPECT_EQ(r, (TRect{20, 30, 140, 80}));
+}
+
 TEST_F(TControlsTest, GraphicControlsPaintInCreationOrderBeneathWindowedOnes) {
     TForm* form = ShownForm({0, 0, 200, 200});
     form->SetColor(clWhite);

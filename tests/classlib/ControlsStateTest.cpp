@@ -1,5 +1,10 @@
 #include "ControlsTestSupport.h"
 
+#include "classlib/ComboBox.h"
+#include "classlib/Edit.h"
+#include "classlib/ListBox.h"
+#include "classlib/Memo.h"
+#include "classlib/ToolBar.h"
 #include "platform/DC.h"
 #include "platform/Surface.h"
 
@@ -63,6 +68,35 @@ TEST_F(TControlsTest, ParentFontColorAndEnabledNotifications) {
     EXPECT_EQ(GetWindowText(panel->Handle()), "uno");
     TPoint origin = panel->ClientToScreen({0, 0});
     EXPECT_EQ(GetWindowRect(panel->Handle()), (TRect{origin.X, origin.Y, origin.X + 100, origin.Y + 100}));
+}
+
+TEST_F(TControlsTest, NewControlsTakeTheParentsColourUnlessTheySetTheirOwn) {
+    TForm* form = ShownForm();
+    form->SetColor(clTeal);
+    TTestPanel* plain = Make<TTestPanel>(form, {0, 0, 100, 50});
+    TTestShape* shape = Make<TTestShape>(plain, {0, 0, 10, 10});
+    TToolBar* bar = Make<TToolBar>(form, {0, 60, 100, 90});
+    EXPECT_TRUE(plain->ParentColor());
+    EXPECT_EQ(plain->Color(), clTeal);
+    EXPECT_EQ(shape->Color(), clTeal) << "through the plain control";
+    EXPECT_EQ(bar->Color(), clTeal);
+
+    // Those that fill themselves in the window colour keep it.
+    std::vector<TWinControl*> own{Make<TEdit>(form, {0, 100, 80, 121}), Make<TMemo>(form, {0, 130, 80, 180}),
+                                  Make<TListBox>(form, {100, 0, 180, 80}),
+                                  Make<TComboBox>(form, {100, 100, 180, 121})};
+    form->SetColor(clOlive);
+    EXPECT_EQ(shape->Color(), clOlive);
+    for (TWinControl* c : own) {
+        EXPECT_FALSE(c->ParentColor()) << c->ClassName();
+        EXPECT_EQ(c->Color(), clWindow) << c->ClassName();
+    }
+
+    // A colour of its own ends the inheritance.
+    plain->SetColor(clYellow);
+    EXPECT_FALSE(plain->ParentColor());
+    form->SetColor(clNavy);
+    EXPECT_EQ(shape->Color(), clYellow);
 }
 
 TEST_F(TControlsTest, FormPositionStateAndTheMessageHook) {

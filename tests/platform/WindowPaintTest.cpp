@@ -120,6 +120,40 @@ TEST_F(TWindowTest, APaintProcedureThatValidatesNothingIsNotCalledForever) {
     EXPECT_EQ(Of(top, WM_PAINT).size(), 1u);
 }
 
+TEST_F(TWindowTest, WhatAPaintAsksForWhileItPaintsIsPaintedNext) {
+    // A child that grows while it paints, as a control that fits itself to its caption does: its first paint
+    // is clipped to its old size, the next one paints the whole of it.
+    HWND top = Top(Bounds(0, 0, 100, 80));
+    HWND child = Child(top, Bounds(10, 10, 20, 10));
+    Pump();
+    std::vector<TRect> painted;
+    FHandlers[child] = [&](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, ps);
+        SetWindowPos(h, nullptr, 0, 0, 40, 10, SWP_NOMOVE | SWP_NOZORDER);
+        dc->FillRect(GetClientRect(h), TBrushDesc::SolidColor(clRed));
+        painted.push_back(ps.rcPaint);
+        EndPaint(h, ps);
+        return 0;
+    };
+    InvalidateRect(child, nullptr, true);
+    Pump();
+    EXPECT_EQ(painted, (std::vector<TRect>{Rect(0, 0, 20, 10), Rect(0, 0, 40, 10)}));
+    EXPECT_EQ(PixelOf(top, {45, 15}), 0xFF0000u);
+
+    // One that validates nothing is still called once, whatever it asks for meanwhile.
+    FLog.clear();
+    FHandlers[child] = [](HWND h, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m != WM_PAINT) return std::nullopt;
+        InvalidateRect(h, nullptr, false);
+        return 0;
+    };
+    InvalidateRect(child, nullptr, false);
+    Pump();
+    EXPECT_EQ(Of(child, WM_PAINT).size(), 1u);
+}
+
 TEST_F(TWindowTest, PaintIntoTheDCOfWParamUsesTheCallersOriginAndClip) {
     // A parent paints a blue client with a red square at (40, 30); its see-through child at (30, 20) paints
     // the parent's look behind itself through its own DC, moved and clipped as the skinned controls do it.

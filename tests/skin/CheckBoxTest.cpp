@@ -4,6 +4,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/LayoutReader.h"
+#include "classlib/Panel.h"
 #include "platform/ImageCodecs.h"
 #include "platform/Input.h"
 #include "skin/TAVCheckBox.h"
@@ -226,6 +227,32 @@ TEST_F(CheckBoxTest, PaintsTheStripFrameOfItsStateAndFitsItself) {
     RunUntilIdle();
     EXPECT_EQ(FBox->Width(), 40);
     EXPECT_EQ(FBox->Height(), 30);
+}
+
+TEST_F(CheckBoxTest, OnAColouredPanelAGrowingCaptionIsPaintedWholeOnThePanelsColour) {
+    constexpr TColor PanelColor = 0x3C8C50;
+    auto* panel = Make<TPanel>(FForm, {150, 10, 390, 60});
+    panel->SetBevelOuter(bvNone);
+    panel->SetColor(PanelColor);
+    auto* box = Make<TtavCheckBox>(panel, {5, 5, 105, 22});
+    box->SetCaption("V");
+    RunUntilIdle();
+    const int oldWidth = box->Width();
+    auto at = [&](int x, int y) {
+        TPoint p = FForm->ScreenToClient(box->ClientToScreen({x, y}));
+        return PixelToColor(WindowPixel(FForm, p.X, p.Y));
+    };
+    EXPECT_EQ(at(box->Width() - 2, box->Height() / 2), PanelColor);
+
+    box->SetCaption("Componente materiale");
+    RunUntilIdle();
+    ASSERT_GT(box->Width(), oldWidth + 40);
+    int textPixels = 0;
+    for (int y = 0; y < box->Height(); ++y)
+        for (int x = oldWidth; x < box->Width(); ++x)
+            textPixels += at(x, y) != PanelColor;
+    EXPECT_GT(textPixels, 20) << "the caption runs on past the old width";
+    EXPECT_EQ(at(box->Width() - 1, 1), PanelColor);
 }
 
 TEST_F(CheckBoxTest, TheFocusRectangleAndTheBackground) {

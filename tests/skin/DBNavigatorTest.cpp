@@ -170,6 +170,8 @@ TEST_F(DBNavigatorTest, WidthsAtSeveralNavigatorWidths) {
     FNav->SetHeight(10);
     EXPECT_EQ(FNav->Height(), 18);
     EXPECT_EQ(FNav->ButtonWidth(), 20);
+    for (int i = 0; i < NavigateBtnCount; ++i)
+        EXPECT_EQ(FNav->NavButton(TNavigateBtn(i))->BoundsRect(), (TRect{i * 20, 0, i * 20 + 20, 18})) << i;
 
     // Aligned, the buttons share the left-over pixels: prior, delete and cancel are one wider.
     auto* holder = Make<TTestPanel>(FForm, {0, 100, 253, 160});
@@ -200,6 +202,7 @@ TEST_F(DBNavigatorTest, WidthsAtSeveralNavigatorWidths) {
     FNav->SetBounds(0, 0, 5, 5);
     EXPECT_EQ(FNav->Width(), 20);
     EXPECT_EQ(FNav->Height(), 18);
+    EXPECT_EQ(FNav->NavButton(nbNext)->BoundsRect(), (TRect{21, 0, 41, 18}));
 }
 
 TEST_F(DBNavigatorTest, HintsKeepTheDefaultsForBlankLines) {

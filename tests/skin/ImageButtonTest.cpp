@@ -108,6 +108,10 @@ TEST_F(ImageButtonTest, StretchTransparencyAndAPictureThatIsNoBitmap) {
     EXPECT_EQ(At(5, 5), NormalColor);
     EXPECT_EQ(At(20, 5), ButtonColor);
     EXPECT_EQ(At(5, 15), ButtonColor);
+    auto* plain = Make<TtavImageButton>(FForm, Bounds(100, 10, 30, 20));
+    plain->SetPicNormal(&small);
+    RunUntilIdle();
+    EXPECT_EQ(PixelAt(FForm, 120, 15), ParentColor) << "without a colour of its own, the form's";
     FButton->SetStretch(true);
     EXPECT_EQ(At(25, 15), NormalColor);
     EXPECT_EQ(At(2, 1), CornerColor) << "the corner pixel stretched three times";

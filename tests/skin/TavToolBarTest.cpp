@@ -68,7 +68,7 @@ TEST_F(TavToolBarTest, TheStyleGivesColoursTransparencyAndNoEdges) {
     EXPECT_EQ(FBar->ButtonColor(), XPFace);
     EXPECT_EQ(FBar->ButtonBorderColor(), XPBorder);
     EXPECT_EQ(FBar->ButtonDownColor(), XPDown);
-    EXPECT_EQ(PixelToColor(WindowPixel(FForm, 300, 10)), ColorToRGB(FBar->Color()));
+    EXPECT_EQ(PixelToColor(WindowPixel(FForm, 300, 10)), clRed) << "an opaque bar in its form's colour";
     FBar->SetUIStyle(TtavUIStyle::MacOS);
     EXPECT_TRUE(FBar->Transparent());
     FBar->SetUIStyle(TtavUIStyle::FromThemeFile);
@@ -84,6 +84,26 @@ TEST_F(TavToolBarTest, TheStyleGivesColoursTransparencyAndNoEdges) {
     EXPECT_EQ(FBar->UIStyle(), TtavUIStyle::DeepBlue);
 }
 
+TEST_F(TavToolBarTest, EdgesTurnedBackOnShowAroundTheParentsBackground) {
+    FBar->SetEdgeBorders({ebLeft, ebTop, ebRight, ebBottom});
+    FBar->SetEdgeOuter(esLowered);
+    FBar->SetEdgeInner(esRaised);
+    RunUntilIdle();
+    auto at = [&](int x, int y) {
+        TPoint p = FForm->ScreenToClient(FBar->ClientToScreen({x, y}));
+        return PixelToColor(WindowPixel(FForm, p.X, p.Y));
+    };
+    const int right = FBar->Width() - 1, bottom = FBar->Height() - 1;
+    EXPECT_EQ(at(300, 0), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(at(300, 1), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(at(0, 10), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(at(right, 10), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(at(right - 1, 10), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(at(300, bottom), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(at(300, 2), clRed) << "the parent shows inside the edges";
+    EXPECT_EQ(at(right - 2, bottom - 2), clRed);
+}
+
 TEST_F(TavToolBarTest, HotPressedAndCheckedFacesInEachStyle) {
     for (TtavUIStyle style : {TtavUIStyle::Protein, TtavUIStyle::WinXP}) {
         SCOPED_TRACE(int(style));
@@ -91,8 +111,7 @@ TEST_F(TavToolBarTest, HotPressedAndCheckedFacesInEachStyle) {
         const TColor face = FBar->ButtonColor(), border = FBar->ButtonBorderColor(), down = FBar->ButtonDownColor();
         // A plain button that is neither hot nor down keeps the base look: the bar behind it.
         FHost.MouseMove({390, 290});
-        const TColor behind = style == TtavUIStyle::Protein ? clRed : ColorToRGB(FBar->Color());
-        EXPECT_EQ(At(FPlain, 10, 10), behind);
+        EXPECT_EQ(At(FPlain, 10, 10), clRed);
 
         Hover(FPlain);
         EXPECT_EQ(At(FPlain, 10, 10), face);
