@@ -189,7 +189,7 @@ void TCustomEdit::LayOutFrom(size_t firstLine, size_t unchangedFrom, ptrdiff_t s
         const size_t next = cut < end ? cut : br + 2;
         if (cut == end) br = text.find("\r\n", next);
         if (next >= unchangedFrom) {
-            // From a line that starts where an old one did, in text that did not change, the lines are the old.
+            // From a line starting where an old one did, in text that did not change, the lines are the old.
             const size_t oldStart = size_t(ptrdiff_t(next) - shift);
             auto it = std::lower_bound(FLines.begin() + ptrdiff_t(firstLine), FLines.end(), oldStart,
                                        [](const TVisualLine& l, size_t p) { return l.Start < p; });
@@ -411,9 +411,21 @@ void TCustomEdit::DefaultHandler(TMessage& m) {
     case WM_PASTE:
     case WM_CLEAR:
     case WM_UNDO: return ClipboardMessage(m.Msg);
+    // The window's text is the edit's own, as a C string: up to a NUL.
+    case WM_GETTEXTLENGTH: m.Result = LRESULT(WindowText().size()); return;
+    case WM_GETTEXT:
+        m.Result = CopyTextToBuffer(WindowText(), size_t(m.WParam), reinterpret_cast<char*>(m.LParam));
+        return;
     case WM_SETTEXT: {
-        std::string text = m.LParam ? reinterpret_cast<const char*>(m.LParam) : "";
-        if (text != FCore.Text()) {
+        // The edit's own text (the core's, or the control's copy of it) told after a change: nothing to read,
+        // whatever its length.
+        if (m.LParam == reinterpret_cast<LPARAM>(FCore.Text().c_str()) ||
+            m.LParam == reinterpret_cast<LPARAM>(Text().c_str())) {
+            m.Result = 1;
+            return;
+        }
+        const std::string text = m.LParam ? reinterpret_cast<const char*>(m.LParam) : "";
+        if (text != WindowText()) {
             // The text may have come from the core's own buffer, which SetText frees: the window stores
             // what the core now holds.
             FCore.SetText(text);

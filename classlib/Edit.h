@@ -126,6 +126,9 @@ class TCustomEdit : public TWinControl {
     void MouseSelect(TMessage& m);
     void ClipboardMessage(UINT msg);
     TFontDesc FontDesc() { return Font()->Desc(); }
+    std::string_view WindowText() const {
+        return std::string_view(FCore.Text()).substr(0, FCore.Text().find('\0'));
+    }
 
     TTextEditCore FCore;
     TBorderStyle FBorderStyle = bsSingle;

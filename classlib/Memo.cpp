@@ -79,11 +79,9 @@ void TMemoStrings::Assign(const TPersistent* source) {
     if (!other || other == this) return TStrings::Assign(source);
     std::string text;
     for (int i = 0; i < other->Count(); ++i) {
-        const std::string line = other->Strings(i);
-        // Each added line would end at a NUL, and one added to an empty text would become the whole text.
-        const std::string_view kept = std::string_view(line).substr(0, line.find('\0'));
+        // A line added to an empty text becomes the whole text.
         if (!text.empty()) text += sLineBreak;
-        text += kept;
+        text += other->Strings(i);
     }
     FMemo.SetText(text);
 }

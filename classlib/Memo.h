@@ -32,8 +32,9 @@ class TMemoStrings : public TStrings {
     TCustomMemo& FMemo;
 };
 
-// The platform's multi-line edit: lines that wrap unless there is a horizontal scroll bar, the native window scroll bars (vertical in lines,
-// horizontal in pixels) whose information follows the view, and the scroll messages that move it.
+// The platform's multi-line edit: lines that wrap unless there is a horizontal scroll bar, the native window
+// scroll bars (vertical in lines, horizontal in pixels) whose information follows the view, and the scroll
+// messages that move it.
 class TCustomMemo : public TCustomEdit {
     VMR_CLASS(TCustomMemo, TCustomEdit)
 
