@@ -1,17 +1,21 @@
 // The program on the headless host: start-up to the first painted frame on the sample database, a level
-// button press (both queries rebuilt, lists refilled, window repainted) on a 10,000-spell catalogue, and the
-// resident memory after start-up.
+// button press (both queries rebuilt, lists refilled, window repainted) on a 10,000-spell catalogue, the
+// resident memory after start-up, and a key typed into a long description beside one typed into a short.
 #include "app/UMain.h"
 #include "app/Vmr.h"
 #include "classlib/Application.h"
+#include "classlib/data/ADOQuery.h"
+#include "classlib/data/Field.h"
 #include "platform/MessageLoop.h"
 #include "platform/Painting.h"
 #include "platform/host/headless/HeadlessHost.h"
 #include "skin/TAVButton.h"
+#include "skin/TAVDBCtrls.h"
 #include "tools/gencatalogue/CatalogueGenerator.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
@@ -92,5 +96,61 @@ void BM_LevelButtonPress(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelButtonPress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Prose of about `bytes` bytes in one paragraph, the longest a line break leaves to wrap, of words in no
+// repeating order.
+std::string Description(size_t bytes) {
+    const char* const words[] = {"il", "bersaglio", "subisce", "danni", "da", "fuoco", "per", "ogni", "livello",
+                                 "dell'incantatore", "entro", "un", "raggio", "di", "sei", "metri", "e", "tiro"};
+    std::string text;
+    uint32_t seed = 1;
+    while (text.size() < bytes) {
+        seed = seed * 1103515245 + 12345;
+        text += words[(seed >> 16) % std::size(words)];
+        text += ' ';
+    }
+    return text;
+}
+
+// A key typed into the description memo in the middle of a 100 KB text; short_key_us is a key in a text of
+// 1 KB typed in the same run, and long_over_short the ratio of the two.
+void BM_KeyInDescription(benchmark::State& state) {
+    RegisterVmrClasses();
+    TWorkFolder folder(CopySample);
+    THeadlessHost host;
+    TRunningProgram program(host);
+    TtavDBMemo* memo = FrmMain->DBMDescrizione;
+    // The spell's description as the memo shows it, with the caret where a click in its middle puts it.
+    auto show = [&](const std::string& text) {
+        FrmMain->ADOQryInc->Edit();
+        FrmMain->ADOQryInc->FieldByName("DESCRIZIONE").SetAsString(text);
+        memo->SetFocus();
+        memo->SetSelStart(int(text.size() / 2));
+        RunUntilIdle();
+    };
+    using TClock = std::chrono::steady_clock;
+    auto typeKey = [&](int i) {
+        const TClock::time_point start = TClock::now();
+        host.TypeText(i % 6 ? "a" : " ");
+        RunUntilIdle();
+        return std::chrono::duration<double>(TClock::now() - start).count();
+    };
+    const std::string text = Description(100 * 1024);
+    show(text.substr(0, 1024));
+    constexpr int WarmUpKeys = 20, ShortKeys = 2000;
+    for (int i = 0; i < WarmUpKeys; ++i) typeKey(i);
+    double shortSeconds = 0;
+    for (int i = 0; i < ShortKeys; ++i) shortSeconds += typeKey(i);
+    show(text);
+    const double shownKilobytes = double(memo->Text().size()) / 1024.0;
+    double longSeconds = 0;
+    int keys = 0;
+    for (auto _ : state) longSeconds += typeKey(keys++);
+    const double shortKey = shortSeconds / ShortKeys, longKey = longSeconds / std::max(keys, 1);
+    state.counters["text_KB"] = shownKilobytes;
+    state.counters["short_key_us"] = shortKey * 1e6;
+    state.counters["long_over_short"] = longKey / shortKey;
+}
+BENCHMARK(BM_KeyInDescription)->Unit(benchmark::kMicrosecond);
 
 } // namespace

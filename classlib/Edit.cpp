@@ -101,6 +101,12 @@ void TCustomEdit::SetHideSelection(bool value) {
     Invalidate();
 }
 
+void TCustomEdit::SetAlignment(TAlignment value) {
+    if (FAlignment == value) return;
+    FAlignment = value;
+    Invalidate();
+}
+
 // ---- the window ------------------------------------------------------------------------------------------
 
 void TCustomEdit::CreateParams(TCreateParams& params) {
@@ -119,7 +125,6 @@ void TCustomEdit::Change() {
 
 void TCustomEdit::TextEdited() {
     // The view and its scroll information first: the window text's WM_SETTEXT tells of a text laid out.
-    FLinesValid = false;
     ScrollCaretIntoView();
     TWinControl::SetText(FCore.Text());
     Change();
@@ -132,21 +137,79 @@ void TCustomEdit::InvalidateLayout() {
 
 // ---- layout ----------------------------------------------------------------------------------------------
 
-void TCustomEdit::BuildLines(std::vector<TVisualLine>& lines) {
-    lines.push_back({0, FCore.Text().size()});
+size_t TCustomEdit::LineEnd(size_t, size_t end) {
+    return end;
 }
 
 const std::vector<TCustomEdit::TVisualLine>& TCustomEdit::VisualLines() {
+    if (FLinesValid && FLaidOutChange != FCore.ChangeCount()) FollowTextChange();
     if (!FLinesValid) {
         FLines.clear();
-        BuildLines(FLines);
-        if (FLines.empty()) FLines.push_back({0, 0});
-        FWidest = 0;
-        for (const TVisualLine& line : FLines)
-            FWidest = std::max(FWidest, TextWidthOf(line.Start, line.End));
+        FLineWidths.clear();
+        LayOutFrom(0, FCore.Text().size() + 1, 0);
         FLinesValid = true;
     }
+    FLaidOutChange = FCore.ChangeCount();
     return FLines;
+}
+
+size_t TCustomEdit::LaidOutLineOf(size_t pos) const {
+    // The last line starting at or before the position: a caret at a wrap point belongs to the next line.
+    auto it = std::upper_bound(FLines.begin(), FLines.end(), pos,
+                               [](size_t p, const TVisualLine& l) { return p < l.Start; });
+    return it == FLines.begin() ? 0 : size_t(it - FLines.begin()) - 1;
+}
+
+// Typing lays out only the lines around the change: a key costs the same in a long text as in a short one.
+void TCustomEdit::FollowTextChange() {
+    if (FCore.ChangeCount() != FLaidOutChange + 1) {
+        FLinesValid = false;
+        return;
+    }
+    const TTextChange& change = FCore.LastChange();
+    size_t line = LaidOutLineOf(change.Start);
+    // A shortened first word may now fit on the line before, when that line wrapped into this one.
+    if (line > 0 && FLines[line - 1].End == FLines[line].Start) --line;
+    LayOutFrom(line, change.NewEnd, ptrdiff_t(change.NewEnd) - ptrdiff_t(change.OldEnd));
+}
+
+void TCustomEdit::LayOutFrom(size_t firstLine, size_t unchangedFrom, ptrdiff_t shift) {
+    const std::string& text = FCore.Text();
+    std::vector<TVisualLine> laidOut;
+    std::vector<int> widths;
+    size_t kept = FLines.size(); // the first old line that stays
+    size_t pos = firstLine < FLines.size() ? FLines[firstLine].Start : 0;
+    size_t br = text.find("\r\n", pos);
+    while (true) {
+        const size_t end = br == std::string::npos ? text.size() : br;
+        const size_t cut = LineEnd(pos, end);
+        laidOut.push_back({pos, cut});
+        widths.push_back(TextWidthOf(pos, cut));
+        if (cut == end && br == std::string::npos) break;
+        const size_t next = cut < end ? cut : br + 2;
+        if (cut == end) br = text.find("\r\n", next);
+        if (next >= unchangedFrom) {
+            // From a line starting where an old one did, in text that did not change, the lines are the old.
+            const size_t oldStart = size_t(ptrdiff_t(next) - shift);
+            auto it = std::lower_bound(FLines.begin() + ptrdiff_t(firstLine), FLines.end(), oldStart,
+                                       [](const TVisualLine& l, size_t p) { return l.Start < p; });
+            if (it != FLines.end() && it->Start == oldStart) {
+                kept = size_t(it - FLines.begin());
+                break;
+            }
+        }
+        pos = next;
+    }
+    for (size_t i = kept; i < FLines.size(); ++i) {
+        FLines[i].Start = size_t(ptrdiff_t(FLines[i].Start) + shift);
+        FLines[i].End = size_t(ptrdiff_t(FLines[i].End) + shift);
+    }
+    const auto first = ptrdiff_t(firstLine), last = ptrdiff_t(kept);
+    FLines.erase(FLines.begin() + first, FLines.begin() + last);
+    FLines.insert(FLines.begin() + first, laidOut.begin(), laidOut.end());
+    FLineWidths.erase(FLineWidths.begin() + first, FLineWidths.begin() + last);
+    FLineWidths.insert(FLineWidths.begin() + first, widths.begin(), widths.end());
+    FWidest = *std::max_element(FLineWidths.begin(), FLineWidths.end());
 }
 
 int TCustomEdit::LineHeight() const {
@@ -168,11 +231,16 @@ int TCustomEdit::VisibleLineCount() {
 }
 
 int TCustomEdit::LineOf(size_t pos) {
-    const auto& lines = VisualLines();
-    // The last line starting at or before the position: a caret at a wrap point belongs to the next line.
-    auto it = std::upper_bound(lines.begin(), lines.end(), pos,
-                               [](size_t p, const TVisualLine& l) { return p < l.Start; });
-    return std::max(int(it - lines.begin()) - 1, 0);
+    VisualLines();
+    return int(LaidOutLineOf(pos));
+}
+
+int TCustomEdit::LineLeft(int line) {
+    if (FAlignment == taLeftJustify) return 0;
+    VisualLines();
+    // The caret after a right-aligned line stays inside the area.
+    const int room = std::max(TextArea().Width() - 1 - FLineWidths[size_t(line)], 0);
+    return FAlignment == taCenter ? room / 2 : room;
 }
 
 int TCustomEdit::TextWidthOf(size_t start, size_t end) const {
@@ -182,13 +250,16 @@ int TCustomEdit::TextWidthOf(size_t start, size_t end) const {
 }
 
 int TCustomEdit::XOf(size_t pos) {
-    const TVisualLine& line = VisualLines()[size_t(LineOf(pos))];
-    return TextWidthOf(line.Start, std::min(pos, line.End));
+    const int index = LineOf(pos);
+    const TVisualLine& line = FLines[size_t(index)];
+    return LineLeft(index) + TextWidthOf(line.Start, std::min(pos, line.End));
 }
 
 size_t TCustomEdit::PosAtX(int lineIndex, int x) {
     const auto& lines = VisualLines();
-    const TVisualLine line = lines[size_t(std::clamp(lineIndex, 0, int(lines.size()) - 1))];
+    lineIndex = std::clamp(lineIndex, 0, int(lines.size()) - 1);
+    const TVisualLine line = lines[size_t(lineIndex)];
+    x -= LineLeft(lineIndex);
     size_t pos = line.Start;
     int left = 0;
     while (pos < line.End) {
@@ -270,15 +341,16 @@ void TCustomEdit::Paint(TDC& dc) {
     const auto& lines = VisualLines();
     int lh = LineHeight();
     for (int i = FTopLine, y = area.Top; i < int(lines.size()) && y < area.Bottom; ++i, y += lh)
-        PaintLine(dc, lines[size_t(i)], y, showSelection);
+        PaintLine(dc, i, y, showSelection);
     if (focused && !FCore.HasSelection()) {
         TPoint caret = CaretPos();
         dc.FillRect({caret.X, caret.Y, caret.X + 1, caret.Y + lh}, TBrushDesc::SolidColor(clWindowText));
     }
 }
 
-void TCustomEdit::PaintLine(TDC& dc, const TVisualLine& line, int y, bool showSelection) {
-    int x0 = TextArea().Left - FScrollX;
+void TCustomEdit::PaintLine(TDC& dc, int index, int y, bool showSelection) {
+    const TVisualLine& line = FLines[size_t(index)];
+    int x0 = TextArea().Left - FScrollX + LineLeft(index);
     std::string_view text = std::string_view(FCore.Text()).substr(line.Start, line.End - line.Start);
     dc.SetTextColor(Enabled() ? Font()->Color() : clGrayText);
     dc.TextOut(x0, y, text);
@@ -339,9 +411,21 @@ void TCustomEdit::DefaultHandler(TMessage& m) {
     case WM_PASTE:
     case WM_CLEAR:
     case WM_UNDO: return ClipboardMessage(m.Msg);
+    // The window's text is the edit's own, as a C string: up to a NUL.
+    case WM_GETTEXTLENGTH: m.Result = LRESULT(WindowText().size()); return;
+    case WM_GETTEXT:
+        m.Result = CopyTextToBuffer(WindowText(), size_t(m.WParam), reinterpret_cast<char*>(m.LParam));
+        return;
     case WM_SETTEXT: {
-        std::string text = m.LParam ? reinterpret_cast<const char*>(m.LParam) : "";
-        if (text != FCore.Text()) {
+        // The edit's own text (the core's, or the control's copy of it) told after a change: nothing to read,
+        // whatever its length.
+        if (m.LParam == reinterpret_cast<LPARAM>(FCore.Text().c_str()) ||
+            m.LParam == reinterpret_cast<LPARAM>(Text().c_str())) {
+            m.Result = 1;
+            return;
+        }
+        const std::string text = m.LParam ? reinterpret_cast<const char*>(m.LParam) : "";
+        if (text != WindowText()) {
             // The text may have come from the core's own buffer, which SetText frees: the window stores
             // what the core now holds.
             FCore.SetText(text);

@@ -1,4 +1,5 @@
 #pragma once
+#include "classlib/Alignment.h"
 #include "classlib/Forms.h"
 #include "classlib/TextEditCore.h"
 #include "platform/Font.h"
@@ -51,6 +52,9 @@ class TCustomEdit : public TWinControl {
     void SetAutoSelect(bool value) { FAutoSelect = value; }
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool value);
+    // Where each line lies across the text area; a line wider than the area starts at its left edge.
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
 
     // The view: the first line shown and the horizontal scroll in pixels.
     int FirstVisibleLine() const { return FTopLine; }
@@ -73,8 +77,9 @@ class TCustomEdit : public TWinControl {
         size_t Start = 0;
         size_t End = 0;
     };
-    // Breaks the text into the lines shown; the memo wraps and splits them.
-    virtual void BuildLines(std::vector<TVisualLine>& lines);
+    // The end of the line shown that starts at `start` in a line of the text ending at `end`: the memo
+    // wraps there. A line's end depends only on the text from its start to `end`.
+    virtual size_t LineEnd(size_t start, size_t end);
     // The keys the single line does not know (Up, Down, pages, Enter, Tab); true when handled.
     virtual bool EditKey(WORD key, bool shift, bool ctrl);
     virtual bool EditChar(char32_t ch);
@@ -88,6 +93,8 @@ class TCustomEdit : public TWinControl {
     TRect TextArea();
     int LineOf(size_t pos);
     int XOf(size_t pos); // text coordinates, before the horizontal scroll
+    // Where the line of that index starts in text coordinates, by the alignment.
+    int LineLeft(int line);
     int TextWidthOf(size_t start, size_t end) const;
     size_t PosAtX(int line, int x);
     size_t PosAt(TPoint client);
@@ -107,19 +114,31 @@ class TCustomEdit : public TWinControl {
 
   private:
     void Paint(TDC& dc);
-    void PaintLine(TDC& dc, const TVisualLine& line, int y, bool showSelection);
+    void PaintLine(TDC& dc, int index, int y, bool showSelection);
+    // Lays out again the lines from the one of that index on, until a line starts where an old one did
+    // after `unchangedFrom` (the old text's bytes from there on moved by `shift`).
+    void LayOutFrom(size_t firstLine, size_t unchangedFrom, ptrdiff_t shift);
+    void FollowTextChange();
+    // The line of a position in the lines as they were last laid out.
+    size_t LaidOutLineOf(size_t pos) const;
     void KeyDownDefault(TMessage& m);
     void CharDefault(TMessage& m);
     void MouseSelect(TMessage& m);
     void ClipboardMessage(UINT msg);
     TFontDesc FontDesc() { return Font()->Desc(); }
+    std::string_view WindowText() const {
+        return std::string_view(FCore.Text()).substr(0, FCore.Text().find('\0'));
+    }
 
     TTextEditCore FCore;
     TBorderStyle FBorderStyle = bsSingle;
     bool FAutoSelect = true;
     bool FHideSelection = true;
+    TAlignment FAlignment = taLeftJustify;
     std::vector<TVisualLine> FLines;
+    std::vector<int> FLineWidths; // pixels, one for each line
     bool FLinesValid = false;
+    unsigned FLaidOutChange = 0; // the core's change count the lines were laid out at
     int FWidest = 0; // pixels
     int FTopLine = 0;
     int FScrollX = 0;

@@ -19,7 +19,25 @@ bool IsReadingError(const Exception& e) {
            dynamic_cast<const EStreamError*>(&e) || dynamic_cast<const EComponentError*>(&e) ||
            dynamic_cast<const EInvalidGraphic*>(&e);
 }
+// Reading recurses once per nested object or item, and so does the control tree it builds: a layout nested
+// deeper than any form needs is refused before the stack runs out.
+constexpr int MaxNesting = 64;
 } // namespace
+
+class TLayoutReader::TNesting {
+  public:
+    TNesting(TLayoutReader& reader, int line) : FReader(reader) {
+        if (FReader.FNesting == MaxNesting)
+            FReader.Error(line, "objects nested deeper than " + std::to_string(MaxNesting) + " levels");
+        ++FReader.FNesting;
+    }
+    ~TNesting() { --FReader.FNesting; }
+    TNesting(const TNesting&) = delete;
+    TNesting& operator=(const TNesting&) = delete;
+
+  private:
+    TLayoutReader& FReader;
+};
 
 TLayoutReader::TLayoutReader(std::string_view text, std::string layoutName) : FLexer(text, std::move(layoutName)) {}
 
@@ -81,6 +99,7 @@ void TLayoutReader::ReadComponent(TComponent& root, const THeader& header) {
 }
 
 void TLayoutReader::ReadBody(TComponent& component, int headerLine) {
+    const TNesting level(*this, headerLine);
     while (!FLexer.IsIdent("end")) {
         if (FLexer.Token().Kind == TLayoutToken::End) {
             Error(headerLine, "missing end of " + component.Name() + ": " + component.ClassName());
@@ -259,6 +278,7 @@ void TLayoutReader::ReadCollection(TObject& instance, const TPropInfo& prop, TCo
         while (!FLexer.IsSymbol('>')) {
             int itemLine = FLexer.Token().Line;
             if (!FLexer.IsIdent("item")) Error(itemLine, "expected item or '>' but found " + FLexer.Describe());
+            const TNesting level(*this, itemLine);
             FLexer.Next();
             TCollectionItem* item = Guard(itemLine, label, [&] { return collection->Add(); });
             while (!FLexer.IsIdent("end")) {

@@ -53,6 +53,8 @@ private:
     void ReadComponent(TComponent& root, const THeader& header);
     void ReadBody(TComponent& component, int headerLine);
     void ReadChild(TComponent& parent);
+    // Counts one level of objects or collection items for its lifetime; refuses a level past the limit.
+    class TNesting;
     void ReadProperty(TObject& instance, TComponent& holder);
     void ReadValue(TObject& instance, const TPropInfo& prop, TComponent& holder, int line);
     void ReadFloat(TObject& instance, const TPropInfo& prop, int line);
@@ -84,6 +86,7 @@ private:
     TComponent* FRoot = nullptr;
     std::vector<TComponent*> FLoaded;
     std::vector<TReferenceFixup> FFixups;
+    int FNesting = 0;
 };
 
 TComponent* ReadLayout(std::string_view text, const std::string& layoutName, TComponent* owner);

@@ -79,11 +79,9 @@ void TMemoStrings::Assign(const TPersistent* source) {
     if (!other || other == this) return TStrings::Assign(source);
     std::string text;
     for (int i = 0; i < other->Count(); ++i) {
-        const std::string line = other->Strings(i);
-        // Each added line would end at a NUL, and one added to an empty text would become the whole text.
-        const std::string_view kept = std::string_view(line).substr(0, line.find('\0'));
+        // A line added to an empty text becomes the whole text.
         if (!text.empty()) text += sLineBreak;
-        text += kept;
+        text += other->Strings(i);
     }
     FMemo.SetText(text);
 }
@@ -96,7 +94,8 @@ TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner, true) {
 }
 
 void TCustomMemo::PublishProperties(TPublisher<TCustomMemo>& p) {
-    p.Strings("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines)
+    p.Enum("Alignment", &TCustomMemo::Alignment, &TCustomMemo::SetAlignment, taLeftJustify)
+        .Strings("Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines)
         .Enum("ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars, ssNone)
         .Boolean("WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap, true)
         .Boolean("WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns, true)
@@ -121,11 +120,14 @@ void TCustomMemo::CreateParams(TCreateParams& params) {
 void TCustomMemo::SetScrollBars(TScrollStyle value) {
     if (FScrollBars == value) return;
     FScrollBars = value;
-    if (!HandleAllocated()) return;
-    // The style changes in place: the window, its text and its view stay.
-    DWORD style = GetWindowStyle(Handle()) & ~DWORD(WS_HSCROLL | WS_VSCROLL);
-    SetWindowStyle(Handle(), style | ScrollStyleBits());
+    if (HandleAllocated()) {
+        // The style changes in place: the window, its text and its view stay.
+        DWORD style = GetWindowStyle(Handle()) & ~DWORD(WS_HSCROLL | WS_VSCROLL);
+        SetWindowStyle(Handle(), style | ScrollStyleBits());
+    }
+    // A horizontal bar switches wrapping off or on.
     InvalidateLayout();
+    Invalidate();
 }
 
 void TCustomMemo::SetWordWrap(bool value) {
@@ -137,48 +139,27 @@ void TCustomMemo::SetWordWrap(bool value) {
 
 // ---- layout ----------------------------------------------------------------------------------------------
 
-void TCustomMemo::BuildLines(std::vector<TVisualLine>& lines) {
+// Breaks a line of text after the last blank that fits, or inside a word longer than the width.
+size_t TCustomMemo::LineEnd(size_t start, size_t end) {
+    if (!WrapsLines()) return end;
     const std::string& text = Core().Text();
-    int width = TextArea().Width();
-    size_t start = 0;
-    while (true) {
-        size_t br = text.find(sLineBreak, start);
-        size_t end = br == std::string::npos ? text.size() : br;
-        if (FWordWrap)
-            WrapLine(start, end, width, lines);
-        else
-            lines.push_back({start, end});
-        if (br == std::string::npos) break;
-        start = br + sLineBreak.size();
-    }
-}
-
-// Breaks one line of text after the last blank that fits, or inside a word longer than the width.
-void TCustomMemo::WrapLine(size_t start, size_t end, int width, std::vector<TVisualLine>& lines) {
-    const std::string& text = Core().Text();
+    const int width = TextArea().Width();
     const TFontDesc font = Font()->Desc();
     TFontEngine& engine = TFontEngine::Instance();
-    do {
-        if (TextWidthOf(start, end) <= width) {
-            lines.push_back({start, end});
-            return;
-        }
-        // Text widths add up character by character, so the line is measured once, not once per character.
-        size_t fit = start, lastBreak = start;
-        int fitWidth = 0;
-        for (size_t p = start; p < end;) {
-            size_t next = Core().NextChar(p);
-            fitWidth += engine.TextWidth(font, std::string_view(text).substr(p, next - p));
-            if (fitWidth > width) break;
-            fit = next;
-            if (text[p] == ' ' || text[p] == '\t') lastBreak = next;
-            p = next;
-        }
-        // At least one character per line, however narrow the memo.
-        size_t cut = lastBreak > start ? lastBreak : std::min(std::max(fit, Core().NextChar(start)), end);
-        lines.push_back({start, cut});
-        start = cut;
-    } while (start < end);
+    // Text widths add up character by character, so the line is measured once, and only as far as it fits.
+    size_t fit = start, lastBreak = start;
+    int fitWidth = 0;
+    for (size_t p = start; p < end;) {
+        size_t next = Core().NextChar(p);
+        fitWidth += engine.TextWidth(font, std::string_view(text).substr(p, next - p));
+        if (fitWidth > width) break;
+        fit = next;
+        if (text[p] == ' ' || text[p] == '\t') lastBreak = next;
+        p = next;
+    }
+    if (fit == end) return end;
+    // At least one character per line, however narrow the memo.
+    return lastBreak > start ? lastBreak : std::min(std::max(fit, Core().NextChar(start)), end);
 }
 
 // ---- scrolling -------------------------------------------------------------------------------------------

@@ -32,8 +32,9 @@ class TMemoStrings : public TStrings {
     TCustomMemo& FMemo;
 };
 
-// The platform's multi-line edit: lines that may wrap, the native window scroll bars (vertical in lines,
-// horizontal in pixels) whose information follows the view, and the scroll messages that move it.
+// The platform's multi-line edit: lines that wrap unless there is a horizontal scroll bar, the native window
+// scroll bars (vertical in lines, horizontal in pixels) whose information follows the view, and the scroll
+// messages that move it.
 class TCustomMemo : public TCustomEdit {
     VMR_CLASS(TCustomMemo, TCustomEdit)
 
@@ -46,6 +47,8 @@ class TCustomMemo : public TCustomEdit {
     void SetScrollBars(TScrollStyle value);
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
+    // A horizontal scroll bar scrolls long lines instead of wrapping them, as in the platform's edit.
+    bool WrapsLines() const { return FWordWrap && FScrollBars != ssHorizontal && FScrollBars != ssBoth; }
     bool WantReturns() const { return FWantReturns; }
     void SetWantReturns(bool value) { FWantReturns = value; }
     bool WantTabs() const { return FWantTabs; }
@@ -59,14 +62,13 @@ class TCustomMemo : public TCustomEdit {
     explicit TCustomMemo(TComponent* owner);
     void CreateParams(TCreateParams& params) override;
     void DefaultHandler(TMessage& m) override;
-    void BuildLines(std::vector<TVisualLine>& lines) override;
+    size_t LineEnd(size_t start, size_t end) override;
     bool EditKey(WORD key, bool shift, bool ctrl) override;
     bool EditChar(char32_t ch) override;
     void ViewChanged() override;
 
   private:
     void Scroll(int bar, WPARAM request);
-    void WrapLine(size_t start, size_t end, int width, std::vector<TVisualLine>& lines);
     DWORD ScrollStyleBits() const;
 
     TMemoStrings FLines{*this};

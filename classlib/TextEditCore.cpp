@@ -145,8 +145,15 @@ void TTextEditCore::WordAt(size_t pos, size_t& start, size_t& end) const {
 
 // ---- text and selection ----------------------------------------------------------------------------------
 
+std::string TTextEditCore::ReplaceAll(std::string text) {
+    FLastChange = {0, FText.size(), text.size()};
+    ++FChangeCount;
+    std::swap(FText, text);
+    return text;
+}
+
 void TTextEditCore::SetText(std::string_view text) {
-    FText = Normalized(text);
+    ReplaceAll(Normalized(text));
     FCaret = FAnchor = 0;
     FHasUndo = false;
     FTyping = false;
@@ -162,17 +169,14 @@ void TTextEditCore::Select(size_t anchor, size_t caret) {
 void TTextEditCore::SetCharCase(TEditCharCase value) {
     FCharCase = value;
     std::string converted = Normalized(FText);
-    if (converted.size() == FText.size()) {
-        FText = std::move(converted);
-        return;
-    }
-    FText = std::move(converted); // a letter changed its length: keep the caret on a boundary
-    Select(FAnchor, FCaret);
+    if (converted == FText) return;
+    const bool sameLength = converted.size() == FText.size();
+    ReplaceAll(std::move(converted));
+    if (!sameLength) Select(FAnchor, FCaret); // a letter changed its length: keep the caret on a boundary
 }
 
 std::string TTextEditCore::Normalized(std::string_view text) const {
-    // The control's text is a C string, as in the platform's edit: a NUL ends it.
-    text = text.substr(0, text.find('\0'));
+    // A NUL is a character like another: the text shown is the whole text a field or the code gave.
     std::string out;
     if (FMultiLine) {
         // Every break the user or code brings (\n, \r or \r\n) becomes the platform's \r\n.
@@ -217,6 +221,8 @@ bool TTextEditCore::Replace(size_t start, size_t end, std::string_view text, boo
         FHasUndo = true;
     }
     FText.replace(start, end - start, insert);
+    FLastChange = {start, end, start + insert.size()};
+    ++FChangeCount;
     FCaret = FAnchor = start + insert.size();
     FTyping = typingRun;
     FModified = true;
@@ -269,7 +275,7 @@ bool TTextEditCore::Paste() {
 
 bool TTextEditCore::Undo() {
     if (FReadOnly || !FHasUndo) return false;
-    std::swap(FText, FUndoText);
+    FUndoText = ReplaceAll(std::move(FUndoText));
     std::swap(FCaret, FUndoCaret);
     std::swap(FAnchor, FUndoAnchor);
     FTyping = false;

@@ -10,6 +10,13 @@ enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 using enum TEditCharCase;
 VMR_ENUM_NAMES(TEditCharCase, "ecNormal", "ecUpperCase", "ecLowerCase")
 
+// Where the text last changed: the bytes [Start, OldEnd) of the text before are [Start, NewEnd) now.
+struct TTextChange {
+    size_t Start = 0;
+    size_t OldEnd = 0;
+    size_t NewEnd = 0;
+};
+
 // The text, caret, selection, clipboard and undo of an edit control, without a window. Positions are byte
 // offsets of the UTF-8 text and always lie between two characters; a multi-line text breaks its lines with
 // "\r\n", which the caret steps over as one character. Limits and case apply to what the user enters;
@@ -19,6 +26,10 @@ class TTextEditCore {
     explicit TTextEditCore(bool multiLine = false) : FMultiLine(multiLine) {}
 
     const std::string& Text() const { return FText; }
+    // Every change of the text counts one; a view laid out at an earlier count that missed only the last
+    // change can follow it alone.
+    unsigned ChangeCount() const { return FChangeCount; }
+    const TTextChange& LastChange() const { return FLastChange; }
     // Text from code: the caret goes to the start, the undo is forgotten and Modified is cleared.
     void SetText(std::string_view text);
     // A text as this control keeps it: its line breaks and letter case.
@@ -76,8 +87,12 @@ class TTextEditCore {
     bool Replace(size_t start, size_t end, std::string_view text, bool typingRun);
     bool IsBreakAt(size_t pos) const { return pos + 1 < FText.size() && FText[pos] == '\r' && FText[pos + 1] == '\n'; }
     size_t Snap(size_t pos) const;
+    // Puts `text` in place of the whole text and counts the change; gives back the text before.
+    std::string ReplaceAll(std::string text);
 
     std::string FText;
+    unsigned FChangeCount = 0;
+    TTextChange FLastChange;
     size_t FCaret = 0;
     size_t FAnchor = 0;
     bool FMultiLine;

@@ -404,14 +404,18 @@ void StoreWindowText(TWindow& w, const std::string& utf8) {
         RedrawWindow(w.Handle, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
 }
 
-LRESULT CopyWindowText(const TWindow& w, size_t bufferSize, char* buffer) {
+LRESULT CopyTextToBuffer(std::string_view utf8, size_t bufferSize, char* buffer) {
     if (!buffer || bufferSize == 0) return 0;
-    size_t n = std::min(w.Text.size(), bufferSize - 1);
-    while (n > 0 && n < w.Text.size() && (uint8_t(w.Text[n]) & 0xC0) == 0x80)
+    size_t n = std::min(utf8.size(), bufferSize - 1);
+    while (n > 0 && n < utf8.size() && (uint8_t(utf8[n]) & 0xC0) == 0x80)
         --n; // whole characters only
-    std::copy_n(w.Text.data(), n, buffer);
+    std::copy_n(utf8.data(), n, buffer);
     buffer[n] = '\0';
     return LRESULT(n);
+}
+
+LRESULT CopyWindowText(const TWindow& w, size_t bufferSize, char* buffer) {
+    return CopyTextToBuffer(w.Text, bufferSize, buffer);
 }
 
 std::string GetClassName(HWND hwnd) {

@@ -102,6 +102,9 @@ void SetWindowExStyle(HWND hwnd, DWORD exStyle);
 // Through WM_GETTEXTLENGTH / WM_GETTEXT and WM_SETTEXT, so a window procedure sees and may answer them.
 std::string GetWindowText(HWND hwnd);
 bool SetWindowText(HWND hwnd, const std::string& utf8);
+// What WM_GETTEXT copies of a text: as much as the buffer holds, at a character boundary, ending with a zero;
+// the count of bytes copied.
+LRESULT CopyTextToBuffer(std::string_view utf8, size_t bufferSize, char* buffer);
 std::string GetClassName(HWND hwnd);
 void* GetWindowUserData(HWND hwnd);
 void SetWindowUserData(HWND hwnd, void* data);

@@ -83,6 +83,28 @@ bool IsSymbol(std::string_view sql, const TToken& token, char symbol) {
     return token.Kind == TTokenKind::Symbol && sql[token.Begin] == symbol;
 }
 
+// A closed literal as an expression the engine reads whole: its pieces between NULs joined by char(0).
+std::string LiteralWithNuls(std::string_view literal) {
+    std::string joined = "('";
+    for (char c : literal.substr(1, literal.size() - 2)) {
+        if (c == '\0')
+            joined += "'||char(0)||'";
+        else
+            joined += c;
+    }
+    return joined + "')";
+}
+
+// Whether a literal token ends with its closing quote; doubled quotes inside stand for one.
+bool IsClosedLiteral(std::string_view literal) {
+    for (size_t i = 1; i < literal.size(); ++i) {
+        if (literal[i] != '\'') continue;
+        if (i + 1 == literal.size()) return true;
+        ++i;
+    }
+    return false;
+}
+
 bool IsAnyWord(std::string_view sql, const TToken& token, std::initializer_list<std::string_view> words) {
     for (std::string_view word : words) {
         if (IsWord(sql, token, word)) return true;
@@ -95,11 +117,18 @@ std::string TranslateStatement(std::string_view sql) {
     std::vector<TToken> tokens = Tokenize(sql);
     std::string result;
     size_t copied = 0;
-    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        if (IsWord(sql, tokens[i], "DELETE") && IsSymbol(sql, tokens[i + 1], '*') &&
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (i + 2 < tokens.size() && IsWord(sql, tokens[i], "DELETE") && IsSymbol(sql, tokens[i + 1], '*') &&
             IsWord(sql, tokens[i + 2], "FROM")) {
             result.append(sql.substr(copied, tokens[i + 1].Begin - copied));
             copied = tokens[i + 2].Begin;
+        }
+        const std::string_view text = TextOf(sql, tokens[i]);
+        if (tokens[i].Kind == TTokenKind::Literal && text.find('\0') != std::string_view::npos &&
+            IsClosedLiteral(text)) {
+            result.append(sql.substr(copied, tokens[i].Begin - copied));
+            result += LiteralWithNuls(text);
+            copied = tokens[i].End;
         }
     }
     result.append(sql.substr(copied));

@@ -6,7 +6,9 @@
 // Reading statement texts as SQLite would, without running them: literals, quoted names and comments are
 // skipped, so words inside them never count.
 
-// The one translation the engine needs: "DELETE * FROM" (any letter case) becomes "DELETE FROM".
+// The translations the engine needs: "DELETE * FROM" (any letter case) becomes "DELETE FROM", and a literal
+// holding a NUL, which would end the engine's reading there, becomes its pieces joined by char(0):
+// 'a<NUL>b' becomes ('a'||char(0)||'b'), so the text is stored whole.
 std::string TranslateStatement(std::string_view sql);
 
 // True when the text holds nothing but blanks, comments and semicolons: what may follow the one statement.

@@ -186,23 +186,41 @@ TEST_F(DatabaseFaults, AfterAFailedPostTheListStaysOnTheSpellBeingEdited) {
               std::string::npos);
 }
 
-TEST_F(DatabaseFaults, TextsHoldingANulAreShownCutThere) {
+// A text edited outside the program may hold a NUL: the edits show it whole and the selection stores what
+// they show; a data label ends its text there.
+TEST_F(DatabaseFaults, TextsHoldingANulAreStoredAsTheyAreShown) {
     const std::string first = RawText(DatabaseFile(), "SELECT INCANTESIMO FROM INCANTESIMI WHERE BARDO BETWEEN '0' "
                                                       "AND '9' ORDER BY INCANTESIMO COLLATE NOCASE LIMIT 1");
     RawExec(DatabaseFile(), "UPDATE INCANTESIMI SET DESCRIZIONE = 'Prima' || char(0) || 'dopo', BERSAGLIO = 'Tu' || "
                             "char(0) || 'io', SCUOLA = 'Evo' || char(0) || 'cazione' WHERE INCANTESIMO = '" + first + "'");
     Start();
-    EXPECT_EQ(FrmMain->DBMDescrizione->Text(), "Prima");
-    EXPECT_EQ(FrmMain->DBEBersaglio->Text(), "Tu");
+    EXPECT_EQ(FrmMain->DBMDescrizione->Text(), std::string("Prima\0dopo", 10));
+    EXPECT_EQ(FrmMain->DBEBersaglio->Text(), std::string("Tu\0io", 5));
     EXPECT_EQ(FrmMain->DBTScuola->FieldText(), "Evo");
     FrmMain->Repaint();
     Pump();
     AddCurrentSpell();
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
-    EXPECT_EQ(RawText(DatabaseFile(), "SELECT SCUOLA || '/' || DESCRIZIONE1 || '/' || BERSAGLIO FROM SELEZIONATI"),
-              "Evo/Prima/Tu");
+    EXPECT_EQ(RawText(DatabaseFile(), "SELECT SCUOLA || '/' || hex(DESCRIZIONE1) || '/' || hex(BERSAGLIO) || '/' || "
+                                      "length(CAST(DESCRIZIONE2 AS BLOB)) FROM SELEZIONATI"),
+              "Evo/5072696D6100646F706F/547500696F/0");
     FrmMain->Repaint();
     Pump();
+    EXPECT_EQ(RawText(DatabaseFile(), "SELECT hex(DESCRIZIONE) FROM INCANTESIMI WHERE INCANTESIMO = '" + first + "'"),
+              "5072696D6100646F706F")
+        << "the catalogue keeps its text";
+
+    // Typing into the description writes the whole text back, not the part before the NUL.
+    FrmMain->DBMDescrizione->SetFocus();
+    Pump();
+    FrmMain->DBMDescrizione->SetSelStart(0);
+    FHost.TypeText("X");
+    Pump();
+    FrmMain->ADOQryInc->Next();
+    Pump();
+    EXPECT_TRUE(FBoxes.empty()) << TakeBox();
+    EXPECT_EQ(RawText(DatabaseFile(), "SELECT hex(DESCRIZIONE) FROM INCANTESIMI WHERE INCANTESIMO = '" + first + "'"),
+              "585072696D6100646F706F");
 }
 
 } // namespace

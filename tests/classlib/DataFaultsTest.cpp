@@ -2,6 +2,7 @@
 // user's words, and nothing but the test's own writes changes a byte of the file.
 #include "DataTestSupport.h"
 
+#include "classlib/data/SqlText.h"
 #include "platform/Exception.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +199,20 @@ TEST_F(DataFaults, ANulInsideATextValueIsKeptByTheFields) {
 } // namespace
 
 namespace {
+
+// A literal holding a NUL reaches the engine as its pieces joined by char(0): stored whole and found whole.
+TEST_F(DataFaults, ALiteralHoldingANulIsStoredWhole) {
+    using namespace std::string_literals;
+    EXPECT_EQ(TranslateStatement("DELETE * FROM T WHERE A='a\0''b\0' OR B='c'"s),
+              "DELETE FROM T WHERE A=('a'||char(0)||'''b'||char(0)||'') OR B='c'");
+    EXPECT_EQ(TranslateStatement("SELECT 'x\0"s), "SELECT 'x\0"s) << "an open literal stays as it is";
+    ExecWith(FQrySel, "INSERT INTO SELEZIONATI (INCANTESIMO, DESCRIZIONE1) VALUES ('Nul\0lo', 'Pri\0ma''s\0')"s);
+    EXPECT_EQ(RawText(DatabaseFile(), "SELECT hex(INCANTESIMO) || '/' || hex(DESCRIZIONE1) FROM SELEZIONATI"),
+              "4E756C006C6F/507269006D61277300");
+    OpenWith(FQrySel, "SELECT * FROM SELEZIONATI WHERE INCANTESIMO = 'Nul\0lo'"s);
+    ASSERT_EQ(FQrySel->RecordCount(), 1);
+    EXPECT_EQ(FQrySel->FieldByName("DESCRIZIONE1").AsString(), "Pri\0ma's\0"s);
+}
 
 TEST_F(DataFaults, AStatementHoldingANulIsNotRunCut) {
     const std::string before = Bytes(DatabaseFile());

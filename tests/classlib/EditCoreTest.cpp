@@ -33,7 +33,7 @@ TEST(EditCore, EveryKindOfBreakBecomesOnePlatformBreak) {
     EXPECT_EQ(memo.Normalized("abc"), "abc");
     EXPECT_EQ(memo.Normalized(""), "");
     EXPECT_EQ(memo.Normalized("\r"), "\r\n");
-    EXPECT_EQ(memo.Normalized(std::string_view("a\nb\0c\nd", 7)), "a\r\nb"); // a NUL ends the text
+    EXPECT_EQ(memo.Normalized(std::string_view("a\nb\0c\nd", 7)), std::string("a\r\nb\0c\r\nd", 9)); // a NUL stays
     EXPECT_EQ(line.Normalized("ab\r\ncd"), "ab");
     std::string longText, expected;
     for (int i = 0; i < 500; ++i) {

@@ -257,27 +257,35 @@ TEST_F(EditTest, PaintsTheClassicLookWithTheSelectionHighlighted) {
 
 namespace {
 
-// An edit's text is a C string in its window: a value holding a NUL is cut there, in the control and in
-// the window alike, however it arrives.
-TEST_F(EditTest, ATextHoldingANulIsCutThereForEditsAndMemos) {
+// A text holding a NUL is kept whole by edits and memos, however code gives it; only a window message, which
+// carries a C string, ends at the NUL.
+TEST_F(EditTest, ATextHoldingANulIsKeptWholeByEditsAndMemos) {
     const std::string withNul("prima\0dopo", 10);
     TMemo* memo = Make<TMemo>(FForm, {10, 60, 160, 120});
     for (TCustomEdit* edit : {static_cast<TCustomEdit*>(FEdit), static_cast<TCustomEdit*>(memo)}) {
         SCOPED_TRACE(edit->ClassName());
         edit->SetText("altro");
         edit->SetText(withNul);
-        EXPECT_EQ(edit->Text(), "prima");
+        EXPECT_EQ(edit->Text(), withNul);
         EXPECT_EQ(GetWindowText(edit->Handle()), "prima");
-        SetWindowText(edit->Handle(), std::string("dal\0messaggio", 13));
-        EXPECT_EQ(edit->Text(), "dal");
-        edit->SelectAll();
+        edit->SetFocus();
+        Pump();
+        edit->SetSelStart(6);
+        FHost.KeyPress(VK_BACK);
+        FHost.TypeText("-");
+        Pump();
+        EXPECT_EQ(edit->Text(), std::string("prima-dopo"));
+        EXPECT_EQ(GetWindowText(edit->Handle()), "prima-dopo") << "the window's text is the edit's";
+        edit->SetSelStart(5);
         edit->SetSelText(std::string("x\0y", 3));
-        EXPECT_EQ(edit->Text(), "x");
+        EXPECT_EQ(edit->Text(), std::string("primax\0y-dopo", 13));
         edit->Repaint();
         Pump();
+        SetWindowText(edit->Handle(), std::string("dal\0messaggio", 13));
+        EXPECT_EQ(edit->Text(), "dal");
     }
     memo->Lines()->Add(std::string("riga\0coda", 9));
-    EXPECT_EQ(memo->Lines()->Strings(memo->Lines()->Count() - 1), "riga");
+    EXPECT_EQ(memo->Lines()->Strings(memo->Lines()->Count() - 1), std::string("riga\0coda", 9));
 }
 
 } // namespace

@@ -252,3 +252,17 @@ TEST(LayoutReader, ReadingIntoARootOfAnotherClassIsRefusedAndFailuresEndLoading)
     EXPECT_FALSE(form->Components(0)->ComponentState().Contains(csLoading));
     EXPECT_FALSE(form->ComponentState().Contains(csLoading));
 }
+
+TEST(LayoutReader, NestingIsRefusedPastALimitAtTheLineOfTheLevelTooDeep) {
+    auto nested = [](int levels, bool items) {
+        std::string text = "object Form1: TTestForm\n";
+        for (int i = 1; i < levels; ++i) text += "object W" + std::to_string(i) + ": TWidget\n";
+        if (items) text += "Tabs = <item Caption = 'x' end>\n";
+        for (int i = 0; i < levels; ++i) text += "end\n";
+        return text;
+    };
+    EXPECT_EQ(ReadError(nested(64, false)), "no error");
+    EXPECT_EQ(ReadError(nested(65, false)), "ERR(65): objects nested deeper than 64 levels");
+    EXPECT_EQ(ReadError(nested(64, true)), "ERR(65): objects nested deeper than 64 levels");
+    EXPECT_EQ(ReadError(nested(5000, false)), "ERR(65): objects nested deeper than 64 levels");
+}

@@ -2,7 +2,11 @@
 #include "classlib/Memo.h"
 #include "classlib/RegisterEditControls.h"
 #include "platform/FontEngine.h"
+#include "platform/Color.h"
 #include "platform/ScrollBar.h"
+#include "platform/Utf8.h"
+
+#include <random>
 
 namespace {
 
@@ -114,8 +118,15 @@ TEST_F(MemoTest, HorizontalScrollIsInPixelsWithoutWordWrap) {
     EXPECT_EQ(FMemo->ScrollX(), 40);
     EXPECT_EQ(Info(SB_HORZ).nPos, 40);
 
-    FMemo->SetWordWrap(true); // now the long line breaks into several
+    // A horizontal bar scrolls long lines: WordWrap wraps them only once the bar is gone.
+    FMemo->SetWordWrap(true);
+    EXPECT_EQ(FMemo->LineCount(), 2);
+    EXPECT_EQ(FMemo->ScrollX(), 40);
+    FMemo->SetScrollBars(ssBoth);
+    EXPECT_EQ(FMemo->LineCount(), 2);
+    FMemo->SetScrollBars(ssVertical);
     EXPECT_GT(FMemo->LineCount(), 2);
+    EXPECT_EQ(FMemo->ScrollX(), 0);
     EXPECT_EQ(FMemo->Lines()->Count(), 2);
 
     // Narrower than a character, and with empty lines: one character a line, nothing lost.
@@ -254,4 +265,106 @@ TEST_F(MemoTest, TakingTheFocusLeavesTheViewWhereItWasScrolled) {
     Pump();
     EXPECT_EQ(FMemo->FirstVisibleLine(), 1) << "moving the caret brings it into view";
 }
+} // namespace
+
+namespace {
+
+// A memo that shows the lines it laid out, to set beside a layout made afresh for the same text.
+class TLaidOutMemo : public TMemo {
+  public:
+    explicit TLaidOutMemo(TComponent* owner) : TMemo(owner) {}
+    std::vector<std::pair<size_t, size_t>> Layout() {
+        std::vector<std::pair<size_t, size_t>> lines;
+        for (const TVisualLine& line : VisualLines()) lines.emplace_back(line.Start, line.End);
+        return lines;
+    }
+    std::vector<std::pair<size_t, size_t>> FreshLayout() {
+        InvalidateLayout();
+        return Layout();
+    }
+};
+
+TEST_F(MemoTest, EditsLayOutTheLinesAsAFreshLayoutOfTheWholeTextDoes) {
+    auto* memo = Make<TLaidOutMemo>(FForm, {10, 130, 150, 230});
+    memo->SetScrollBars(ssVertical);
+    const char* const words[] = {"a", "di", "fuoco", "incantesimo", "x", "lunghissimamenteinterminabile", "è"};
+    std::mt19937 random(29);
+    auto pick = [&](size_t count) { return size_t(random() % count); };
+    std::string text;
+    for (int i = 0; i < 300; ++i) text += std::string(words[pick(7)]) + (pick(12) ? " " : "\r\n");
+    memo->SetText(text);
+    memo->SetFocus();
+    for (int step = 0; step < 300; ++step) {
+        const int length = int(Utf8Length(memo->Text()));
+        memo->SetSelStart(int(pick(size_t(length) + 1)));
+        memo->SetSelLength(pick(4) ? 0 : int(pick(12)));
+        switch (pick(5)) {
+        case 0: FHost.TypeText(pick(2) ? " " : "ab"); break;
+        case 1: FHost.KeyPress(VK_BACK); break;
+        case 2: FHost.KeyPress(VK_DELETE); break;
+        case 3: FHost.KeyPress(VK_RETURN); break;
+        case 4: memo->SetSelText(words[pick(7)] + std::string(pick(2) ? " " : "\r\n")); break;
+        }
+        if (step % 50 == 49) memo->Undo();
+        Pump();
+        const auto followed = memo->Layout();
+        ASSERT_EQ(followed, memo->FreshLayout()) << "step " << step;
+    }
+}
+
+// The ink of a memo's text row: its leftmost and rightmost client columns that are not the window colour.
+std::pair<int, int> InkColumns(THeadlessHost& host, TCustomMemo* memo, int row) {
+    const int lineHeight = TFontEngine::Instance().Metrics(memo->Font()->Desc()).Height;
+    int left = memo->ClientWidth(), right = -1;
+    for (int y = row * lineHeight; y < (row + 1) * lineHeight; ++y)
+        for (int x = 0; x < memo->ClientWidth(); ++x)
+            if ((host.ScreenPixel(memo->ClientToScreen({x, y})) & 0xFFFFFF) != (ColorToPixel(clWindow) & 0xFFFFFF)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+TEST_F(MemoTest, AlignmentPlacesEachLineTheCaretAndTheClickInTheArea) {
+    FMemo->SetScrollBars(ssNone);
+    FMemo->SetText("corta\r\nuna riga un po' più lunga");
+    FMemo->SetSelStart(5);
+    Pump();
+    const int area = FMemo->ClientWidth() - 2; // a margin of one pixel each side
+    const auto [shortLeft, shortRight] = InkColumns(FHost, FMemo, 0);
+    EXPECT_LT(shortLeft, 4);
+    EXPECT_NEAR(FMemo->CaretPos().X, shortRight + 2, 2);
+
+    FMemo->SetAlignment(taRightJustify);
+    Pump();
+    const auto [rightLeft, rightRight] = InkColumns(FHost, FMemo, 0);
+    EXPECT_EQ(rightRight - rightLeft, shortRight - shortLeft);
+    EXPECT_GT(rightRight, area - 4);
+    EXPECT_EQ(FMemo->CaretPos().X, area) << "the caret after the line stays inside the area";
+    const auto [longLeft, longRight] = InkColumns(FHost, FMemo, 1);
+    EXPECT_GT(longRight, area - 4);
+    EXPECT_GT(longLeft, shortLeft);
+
+    FMemo->SetAlignment(taCenter);
+    Pump();
+    const auto [centreLeft, centreRight] = InkColumns(FHost, FMemo, 0);
+    EXPECT_NEAR(centreLeft + centreRight, area, 4);
+
+    // A click left of a centred line puts the caret at its start; Up keeps the column across lines.
+    FHost.Click(FMemo->ClientToScreen({3, 3}));
+    Pump();
+    EXPECT_EQ(FMemo->SelStart(), 0);
+    FHost.Click(FMemo->ClientToScreen({centreRight + 1, 3}));
+    Pump();
+    EXPECT_EQ(FMemo->SelStart(), 5);
+    FHost.KeyPress(VK_DOWN);
+    FHost.KeyPress(VK_UP);
+    Pump();
+    EXPECT_EQ(FMemo->SelStart(), 5);
+    FHost.TypeText("!");
+    Pump();
+    EXPECT_EQ(FMemo->Lines()->Strings(0), "corta!");
+    EXPECT_EQ(FMemo->Alignment(), taCenter);
+}
+
 } // namespace

@@ -126,6 +126,24 @@ TEST_F(MemoScrollBarsTest, AttachedBarsLieOverTheNativeOnesAndMirrorThem) {
     EXPECT_TRUE(FVert->Enabled());
 }
 
+// With WordWrap as it comes, a memo with a horizontal bar scrolls its long lines instead of wrapping them.
+TEST_F(MemoScrollBarsTest, AHorizontalBarScrollsALongLineOfAWrappingMemo) {
+    auto* memo = Make<TtavMemo>(FForm, {10, 150, 210, 250});
+    ASSERT_TRUE(memo->WordWrap());
+    memo->SetText("corta\r\n" + std::string(300, 'x') + " e oltre il bordo");
+    const int wrapped = memo->LineCount();
+    EXPECT_GT(wrapped, 2);
+    memo->SetHScrollBar(FHorz);
+    EXPECT_EQ(memo->LineCount(), 2);
+    ExpectMirrors(memo, FHorz, SB_HORZ);
+    EXPECT_TRUE(FHorz->Enabled());
+    EXPECT_TRUE(FHorz->Track()->GetSliderVisible());
+    FHorz->SetPosition(FHorz->Max());
+    EXPECT_EQ(memo->ScrollX(), FHorz->Max());
+    memo->SetHScrollBar(nullptr);
+    EXPECT_EQ(memo->LineCount(), wrapped) << "without the bar the lines wrap again";
+}
+
 TEST_F(MemoScrollBarsTest, ABarScrollsTheMemoWithoutBeingWrittenBack) {
     FMemo->SetText(ManyLines(100));
     FMemo->SetVScrollBar(FVert);
@@ -303,6 +321,7 @@ constexpr std::string_view BarsLayout = R"(object BarsLayoutForm: TBarsLayoutFor
     Height = 100
     UIStyle = Protein
     VScrollBar = Bar
+    Alignment = taRightJustify
     Lines.Strings = (
       'uno'
       'due')
@@ -323,6 +342,7 @@ TEST_F(MemoScrollBarsTest, AFormLayoutPlacesAndAttachesTheBars) {
     EXPECT_EQ(GetChildren(form->Handle()).size(), 3u) << "one window for each control, none left where the bar was";
     EXPECT_EQ(memo->VScrollBar(), bar);
     EXPECT_EQ(memo->ScrollBars(), ssVertical);
+    EXPECT_EQ(memo->Alignment(), taRightJustify);
     EXPECT_EQ(bar->Orientation(), tavVertical);
     EXPECT_EQ(bar->UIStyle(), TtavUIStyle::WinXP) << "attaching leaves the bar's style";
     memo->SetUIStyle(TtavUIStyle::Protein);
@@ -410,6 +430,24 @@ TEST_F(DBScrollBarsTest, TheDataAwareMemoFollowsItsDatasetAndKeepsThinBarsVisibl
     delete memo;
     FHorz->SetPosition(5);
     EXPECT_FALSE(FHorz->OnChange);
+}
+
+TEST_F(DBScrollBarsTest, TheDataAwareMemosHorizontalBarScrollsALongLine) {
+    RawExec(DatabaseFile(), "UPDATE INCANTESIMI SET DESCRIZIONE = '" + std::string(300, 'x') +
+                                " e oltre' WHERE INCANTESIMO = 'Voce 02'");
+    FQryInc->Close();
+    FQryInc->Open();
+    TtavDBMemo* memo = MakeMemo();
+    ASSERT_TRUE(memo->WordWrap());
+    memo->SetHScrollBar(FHorz);
+    EXPECT_FALSE(FHorz->Enabled()) << "the first record's text is short";
+    FQryInc->Next();
+    FQryInc->Next();
+    Pump();
+    EXPECT_EQ(memo->LineCount(), 1);
+    ExpectMirrors(memo, FHorz, SB_HORZ);
+    EXPECT_TRUE(FHorz->Enabled());
+    EXPECT_TRUE(FHorz->Track()->GetSliderVisible());
 }
 
 TEST_F(DBScrollBarsTest, TheLookupListShowsItsBarOnlyWhileRowsDoNotFit) {

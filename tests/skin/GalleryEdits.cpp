@@ -27,6 +27,16 @@ VMR_GALLERY_FAMILY(Edits) {
                                      })
                           .In({Normal, Focused, Disabled})
                           .DrawnFrom({tavkey::ControlBorderColor}));
+    samples.push_back(TGallerySample("TtavMemo centred",
+                                     [](TForm* page) {
+                                         auto* memo = GalleryControl<TtavMemo>(page, 120, 44);
+                                         memo->SetAlignment(taCenter);
+                                         memo->Lines()->Add("Prima riga");
+                                         memo->Lines()->Add("Seconda");
+                                         return memo;
+                                     })
+                          .In({Normal, Focused})
+                          .DrawnFrom({tavkey::ControlBorderColor}));
     samples.push_back(TGallerySample("TtavComboBox",
                                      [](TForm* page) {
                                          auto* combo = GalleryControl<TtavComboBox>(page, 120, 21);
