@@ -10,7 +10,8 @@ struct sqlite3;
 // even for a user whose rights would let them write it anyway, as a read-only file does on the desktop.
 bool CanWritePath(const std::string& path);
 
-// What is wrong with the file, after "the database ...": "is read-only", "is locked by another program",
+// What is wrong with the file, after "the database ...": "is read-only", "non c'è più" (deleted or replaced
+// while open), "is locked by another program",
 // "is damaged", "is not a database file", "has no table X", "has no column X"; empty when the engine's
 // failure is about the statement rather than the file.
 std::string DatabaseProblem(sqlite3* db, int code);
