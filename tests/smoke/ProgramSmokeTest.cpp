@@ -148,6 +148,19 @@ class ProgramOnXvfb : public ::testing::Test {
         return last;
     }
 
+    // Waits for the main window, types the casting time over and waits until the field shows it.
+    std::optional<TRect> MainWindowWithTypedCastingTime(const std::string& keys) {
+        const std::optional<TRect> window = WaitForWindow("Il Velmarune", 20s);
+        if (!window) return std::nullopt;
+        Settled(*window);
+        const TRect field = Bounds(window->Left + 308, window->Top + 85, 289, 17);
+        const uint64_t before = Settled(field);
+        TypeCastingTime(*FScreen, window->TopLeft(), keys);
+        if (!WaitForChange(field, before)) return std::nullopt;
+        Settled(field);
+        return window;
+    }
+
     TXvfbServer FServer{1280, 1024};
     std::unique_ptr<TXScreen> FScreen;
     fs::path FRoot;
@@ -187,8 +200,11 @@ TEST_F(ProgramOnXvfb, ALostDisplayEndsTheProgramWithTheReasonAndNoCrashAndTheTyp
         const std::optional<TRect> window = screen.FindWindow("Il Velmarune");
         ASSERT_TRUE(window) << program.Errors();
         std::this_thread::sleep_for(500ms);
+        const TRect field = Bounds(window->Left + 308, window->Top + 85, 289, 17);
+        const uint64_t before = screen.Fingerprint(field);
         TypeCastingTime(screen, window->TopLeft(), "7zq");
-        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(WaitFor([&] { return screen.Fingerprint(field) != before; }));
+        std::this_thread::sleep_for(300ms);
     }
     ASSERT_EQ(SpellsWithTempo(database, "7zq"), 0) << "posted already";
     server.reset();
@@ -206,16 +222,25 @@ TEST_P(ProgramEndedBySignal, SavesTheTypedEditAndEndsAsACloseDoes) {
     const fs::path database = Folder() / "Incantesimi.mdb";
     fs::copy_file(VMR_SAMPLE_DATABASE, database);
     TProgram program(Folder(), FServer.Display());
-    const std::optional<TRect> window = WaitForWindow("Il Velmarune", 20s);
+    const std::optional<TRect> window = MainWindowWithTypedCastingTime("7zq");
     ASSERT_TRUE(window) << program.Errors();
-    Settled(*window);
-    const TRect field = Bounds(window->Left + 308, window->Top + 85, 289, 17);
-    const uint64_t before = Settled(field);
-    TypeCastingTime(*FScreen, window->TopLeft(), "7zq");
-    ASSERT_TRUE(WaitForChange(field, before));
-    Settled(field);
     ASSERT_EQ(SpellsWithTempo(database, "7zq"), 0) << "posted already";
     program.Signal(GetParam());
+    EXPECT_EQ(program.WaitExit(5s), std::optional<int>(0)) << program.Errors();
+    EXPECT_EQ(SpellsWithTempo(database, "7zq"), 1);
+}
+
+TEST_F(ProgramOnXvfb, AnEndSignalWhileThePrintPreviewIsOpenEndsPromptlyAndSavesTheTypedEdit) {
+    const fs::path database = Folder() / "Incantesimi.mdb";
+    fs::copy_file(VMR_SAMPLE_DATABASE, database);
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> window = MainWindowWithTypedCastingTime("7zq");
+    ASSERT_TRUE(window) << program.Errors();
+    // The print button (208, 529 in the window) opens the preview, a modal window.
+    FScreen->WatchTopLevelMaps();
+    FScreen->Click(window->TopLeft() + TPoint{420, 542});
+    ASSERT_TRUE(FScreen->WaitForMappedWindow(400, 20s)) << "no preview showed";
+    program.Terminate();
     EXPECT_EQ(program.WaitExit(5s), std::optional<int>(0)) << program.Errors();
     EXPECT_EQ(SpellsWithTempo(database, "7zq"), 1);
 }
