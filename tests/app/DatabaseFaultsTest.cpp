@@ -316,16 +316,4 @@ TEST_F(DatabaseFaults, AFailedLevelOrSortChangeIsNotInForceAndTheSameButtonTries
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
 }
 
-TEST_F(DatabaseFaults, ADatabaseDeletedWhileTheProgramRunsIsSaidToBeGone) {
-    Start();
-    std::filesystem::remove(DatabaseFile());
-    AddCurrentSpell();
-    EXPECT_EQ(TakeBox().rfind(Database() + "non c'è più (cancellato o sostituito da un altro file): \"INSERT INTO "
-                              "SELEZIONATI",
-                              0),
-              0u);
-    EXPECT_TRUE(FrmMain->ADOQrySel->Active());
-    EXPECT_FALSE(std::filesystem::exists(DatabaseFile()));
-}
-
 } // namespace

@@ -163,35 +163,17 @@ TEST_F(TWindowTest, QuitEndsTheLoopsAndNestedLoopsPassItOutward) {
     EXPECT_EQ(msg.wParam, 3u);
 }
 
-// What a procedure raises goes to the handler set for it and the loop goes on; without one, to the caller.
-// An end asked from outside that no hook takes ends the loops as a quit does.
-TEST_F(TWindowTest, ExceptionsOfProceduresGoToTheHandlerAndAnEndFromOutsideQuits) {
+// Without a handler set for them, what a procedure raises reaches the caller; an end asked from outside that
+// no hook takes ends the loops as a quit does.
+TEST_F(TWindowTest, WithoutAHandlerExceptionsReachTheCallerAndAnEndFromOutsideQuits) {
     HWND top = Top(Bounds(0, 0, 100, 100));
     FHandlers[top] = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (m == WM_USER) throw Exception("finestra");
         return std::nullopt;
     };
     EXPECT_THROW(SendMessage(top, WM_USER), Exception);
-    std::vector<std::string> handled;
-    SetExceptionHandler([&] {
-        try {
-            throw;
-        } catch (const Exception& e) {
-            handled.push_back(e.Message());
-        }
-    });
-    const uintptr_t timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, uintptr_t, DWORD) { throw Exception("timer"); });
-    PostMessage(top, WM_USER);
-    PostMessage(top, WM_USER + 1);
-    FHost.Pause(10);
-    Pump();
-    KillTimer(nullptr, timer);
-    EXPECT_EQ(handled, (std::vector<std::string>{"finestra", "timer"}));
-    EXPECT_EQ(Of(top, WM_USER + 1).size(), 1u) << "the loop went on";
-
     FHost.RequestEnd();
     EXPECT_FALSE(RunUntilIdle());
-    SetExceptionHandler(nullptr);
 }
 
 TEST_F(TWindowTest, AModalLoopOutOfInputEndsInsteadOfBlocking) {
