@@ -27,13 +27,16 @@ constexpr uint8_t WheelUp = 4, WheelDown = 5;
 // A request to end (SIGTERM, SIGINT, SIGHUP) becomes a Quit event, as a desktop's log-out would have it: the
 // handler only notes it and wakes the loop's wait.
 constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
-volatile sig_atomic_t GEndRequested = 0;
+std::atomic<bool> GEndRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler sets it");
 int GWakeFdForSignals = -1;
 
 void OnEndSignal(int) {
-    GEndRequested = 1;
+    const int interrupted = errno; // of the code the signal interrupted
+    GEndRequested = true;
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(GWakeFdForSignals, &one, sizeof one);
+    errno = interrupted;
 }
 
 THostEvent OfKind(TKind kind) {
@@ -280,10 +283,7 @@ TXcbHost::TEvent TXcbHost::AwaitSelectionNotify(xcb_window_t requestor, std::chr
 THostEvent TXcbHost::WaitEvent(std::optional<uint64_t> deadline) {
     const bool peeking = deadline && Now() >= *deadline;
     for (;;) {
-        if (GEndRequested) {
-            GEndRequested = 0;
-            return OfKind(TKind::Quit);
-        }
+        if (GEndRequested.exchange(false)) return OfKind(TKind::Quit);
         if (!FPending.empty()) {
             THostEvent e = std::move(FPending.front());
             FPending.pop_front();
