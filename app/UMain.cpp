@@ -206,10 +206,28 @@ void TFrmMain::CmBIncantatoreChange(TObject*) {
 }
 
 void TFrmMain::SetLivello(const std::string& livello) {
-    if (FLivello == livello) return;
-    FLivello = livello;
-    SelectInc();
-    SelectSel();
+    if (FLivello == livello && ADOQryInc->Active() && ADOQrySel->Active()) return;
+    ChangeView(FLivello, livello, [this] {
+        SelectInc();
+        SelectSel();
+    });
+}
+
+void TFrmMain::ChangeView(std::string& state, const std::string& value, const std::function<void()>& requery) {
+    const std::string previous = state;
+    state = value;
+    try {
+        requery();
+    } catch (...) {
+        // A change that failed is not in force: the same button tries again, and the lists show the previous
+        // view where the database lets it be read.
+        state = previous;
+        try {
+            requery();
+        } catch (const Exception&) {
+        }
+        throw;
+    }
 }
 
 void TFrmMain::BttTClick(TObject*) { SetLivello(AllLevels); }
@@ -328,9 +346,8 @@ std::string TFrmMain::InsertStatement(const std::string& livello) const {
 }
 
 void TFrmMain::SetOrdine(const std::string& ordine) {
-    if (FOrdine == ordine) return;
-    FOrdine = ordine;
-    SelectSel();
+    if (FOrdine == ordine && ADOQrySel->Active()) return;
+    ChangeView(FOrdine, ordine, [this] { SelectSel(); });
 }
 
 void TFrmMain::BttOrdLivelloClick(TObject*) { SetOrdine("LIVELLO"); }
@@ -360,8 +377,7 @@ void TFrmMain::Cancellatutti1Click(TObject*) {
 // ---- print and About -------------------------------------------------------------------------------------
 
 void TFrmMain::tavButton1Click(TObject*) {
-    FOrdine = "LIVELLO, INCANTESIMO";
-    SelectSel();
+    ChangeView(FOrdine, "LIVELLO, INCANTESIMO", [this] { SelectSel(); });
     frmLibro->Preview();
 }
 

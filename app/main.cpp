@@ -27,9 +27,13 @@ int main() {
                                {"Monotype Corsiva", false, true}});
         TXcbHost host;
         const TWindowSystemScope windows(host);
-        return RunVmr();
+        const int status = RunVmr();
+        // A lost display ended the program as a close would have; the user is told on the terminal.
+        if (!host.ConnectionWasLost()) return status;
+        std::fprintf(stderr, "vmr: %s\n", TXcbHost::LostConnectionMessage);
+        return 1;
     } catch (const std::exception& e) {
-        // Only a display that cannot be opened, or one lost, gets here: there is no window to show the error in.
+        // Only a display that cannot be opened gets here: there is no window to show the error in.
         std::fprintf(stderr, "vmr: %s\n", e.what());
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "platform/Resources.h"
 
 #include <algorithm>
+#include <cstdio>
 
 TApplication* Application = nullptr;
 
@@ -30,11 +31,13 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner), FIcon(std::ma
     FTitle = name.substr(0, name.rfind('.'));
     if (HasResource("MAINICON")) FIcon->LoadFromResourceName("MAINICON");
     FPreviousHook = SetMessageHook([this](MSG& msg) { return HookMessage(msg); });
+    FPreviousExceptionHandler = SetExceptionHandler([this] { HandleException(this); });
 }
 
 TApplication::~TApplication() {
     Destroying();
     SetMessageHook(std::move(FPreviousHook));
+    SetExceptionHandler(std::move(FPreviousExceptionHandler));
     DestroyComponents();
     if (Application == this) Application = nullptr;
 }
@@ -55,6 +58,10 @@ bool EndsHint(UINT message) {
 } // namespace
 
 bool TApplication::HookMessage(MSG& msg) {
+    if (msg.message == WM_ENDSESSION && !msg.hwnd) {
+        EndSession();
+        return true;
+    }
     if (EndsHint(msg.message)) CancelHint();
     bool handled = false;
     if (OnMessage) GuardBoundary(this, [&] { OnMessage(msg, handled); });
@@ -80,6 +87,14 @@ void TApplication::Run() {
 void TApplication::Terminate() {
     FTerminated = true;
     PostQuitMessage(0);
+}
+
+void TApplication::EndSession() {
+    if (FTerminated) return;
+    // Told to end first, so that no box of the close's own failures waits for a user who is gone; the main
+    // form then closes as the user's close would close it, posting what was typed.
+    Terminate();
+    if (FMainForm) GuardBoundary(this, [this] { FMainForm->Close(); });
 }
 
 void TApplication::ProcessMessages() {
@@ -127,6 +142,8 @@ void TApplication::HandleException(TObject* sender) {
 }
 
 void TApplication::ShowException(const std::exception& e) {
+    // Once the program ends, a box's loop ends at once: the error output keeps the message.
+    if (FTerminated) std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), e.what());
     HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
     MessageBox(owner, e.what(), FTitle, MB_OK | MB_ICONSTOP);
 }

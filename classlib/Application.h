@@ -49,7 +49,9 @@ class TApplication : public TComponent {
     // Handles one message, or idles and waits for one.
     void HandleMessage();
     // Call inside a catch: OnException, or the error box with the title as caption; the program goes on.
+    // Every window procedure and timer procedure the loop or SendMessage calls hands what it raises here.
     void HandleException(TObject* sender);
+    // Once the program was told to end, the message also goes to the error output.
     void ShowException(const std::exception& e);
 
     void HookMainWindow(TWindowHook hook);
@@ -87,6 +89,9 @@ class TApplication : public TComponent {
     void FormConstructing(TCustomForm* form);
     void FormDestroying(TCustomForm* form);
     bool HookMessage(MSG& msg);
+    // The program is asked from outside to end (a signal, the display lost): it ends as a close of the main
+    // form ends it, whatever that close raises or answers.
+    void EndSession();
     // False when the host can never deliver more input.
     bool HandleOneMessage();
     void Idle();
@@ -100,6 +105,7 @@ class TApplication : public TComponent {
     std::unique_ptr<TIcon> FIcon;
     std::vector<TWindowHook> FWindowHooks;
     TMessageHook FPreviousHook;
+    TExceptionHandler FPreviousExceptionHandler;
     bool FShowHint = true;
     unsigned FHintPause = 500;
     THintWindow* FHintWindow = nullptr;

@@ -1,6 +1,7 @@
 #include "classlib/MenuWindow.h"
 
 #include "classlib/Canvas.h"
+#include "classlib/Controls.h"
 #include "classlib/MenuItemLook.h"
 #include "platform/Input.h"
 #include "platform/MessageLoop.h"
@@ -38,7 +39,8 @@ HWND DispatchWindow() {
     if (IsWindow(window)) return window;
     TWndProc proc = [](HWND h, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
         if (msg != WM_COMMAND) return DefWindowProc(h, msg, wParam, lParam);
-        if (TMenuItem* item = TMenuItem::FindByCommand(unsigned(wParam))) item->Click();
+        if (TMenuItem* item = TMenuItem::FindByCommand(unsigned(wParam)))
+            GuardBoundary(item, [item] { item->Click(); });
         return 0;
     };
     RegisterClass(WNDCLASS{DispatchClass, 0, proc, clNone});

@@ -273,7 +273,7 @@ void HandleHostEvent(const THostEvent& ev) {
         if (HWND h = WindowOfSurface(ev.Surface); h && IsIconic(h)) ShowWindow(h, SW_RESTORE);
         break;
     case K::Quit:
-        PostQuitMessage(0);
+        PostEndSession();
         break;
     default:
         break;

@@ -98,6 +98,19 @@ std::optional<uint64_t> NextTimerDue() {
     return next;
 }
 
+// Every call of a procedure of the program: what it raises goes to the exception handler, never into the loop
+// or the host.
+template <class F>
+void GuardProcedure(F&& call) {
+    try {
+        call();
+    } catch (...) {
+        TExceptionHandler handler = WS().ExceptionHandler; // it may be replaced while it runs
+        if (!handler) throw;
+        handler();
+    }
+}
+
 MSG MakeMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return MSG{hwnd, msg, wParam, lParam, DWORD(Host().Now()), WS().CursorPos};
 }
@@ -235,6 +248,7 @@ void ShutdownWindowSystem() {
     ws.Input.clear();
     ws.Timers.clear();
     ws.Hook = nullptr;
+    ws.ExceptionHandler = nullptr;
     SetMessageBoxHook(nullptr);
     ws.QuitPosted = false;
     ws.Capture = ws.Focus = ws.Active = ws.MouseWindow = ws.TrackedLeave = ws.FocusLeaving = nullptr;
@@ -254,7 +268,9 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     TWindow* w = FindWindow(hwnd);
     if (!w) return 0;
     TWndProc proc = w->Proc; // the procedure may be replaced while it runs
-    return proc(hwnd, msg, wParam, lParam);
+    LRESULT result = 0;
+    GuardProcedure([&] { result = proc(hwnd, msg, wParam, lParam); });
+    return result;
 }
 
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -268,6 +284,10 @@ void PostQuitMessage(int exitCode) {
     WS().QuitPosted = true;
     WS().QuitCode = exitCode;
     if (WS().Host) Host().Wake();
+}
+
+void PostEndSession() {
+    PostMessage(nullptr, WM_ENDSESSION, 1, 0);
 }
 
 bool GetMessage(MSG& msg) {
@@ -329,9 +349,13 @@ LRESULT DispatchMessage(const MSG& msg) {
     if (msg.message == WM_TIMER) {
         if (TTimerEntry* t = FindTimer(msg.hwnd, msg.wParam); t && t->Proc) {
             TTimerProc proc = t->Proc;
-            proc(msg.hwnd, WM_TIMER, msg.wParam, msg.time);
+            GuardProcedure([&] { proc(msg.hwnd, WM_TIMER, msg.wParam, msg.time); });
             return 0;
         }
+    }
+    if (msg.message == WM_ENDSESSION && !msg.hwnd) {
+        PostQuitMessage(0);
+        return 0;
     }
     if (msg.message == WM_PAINT) return DispatchPaint(msg);
     return SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
@@ -345,6 +369,12 @@ TMessageHook SetMessageHook(TMessageHook hook) {
 
 bool HasMessageHook() {
     return bool(WS().Hook);
+}
+
+TExceptionHandler SetExceptionHandler(TExceptionHandler handler) {
+    TExceptionHandler previous = std::move(WS().ExceptionHandler);
+    WS().ExceptionHandler = std::move(handler);
+    return previous;
 }
 
 void ProcessMessage(MSG& msg) {

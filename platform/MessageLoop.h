@@ -15,6 +15,9 @@ THost& Host();
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 bool PostMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 void PostQuitMessage(int exitCode);
+// A request from outside to end the program (a signal, the session ending, the display lost) arrives as a
+// posted WM_ENDSESSION without a window; one that no hook takes ends the loops as WM_QUIT does.
+void PostEndSession();
 
 // Waits for the next message. Returns false for WM_QUIT, and also, with WM_NULL in `msg`, when the host can
 // never deliver more input (the headless host out of injected events): a modal loop then ends as cancelled.
@@ -33,6 +36,11 @@ LRESULT DispatchMessage(const MSG& msg);
 using TMessageHook = std::function<bool(MSG&)>;
 TMessageHook SetMessageHook(TMessageHook hook); // returns the previous hook
 bool HasMessageHook();
+// Where an exception goes that a window procedure or a timer procedure raised, called by the loop or by
+// SendMessage: the handler runs inside the catch (std::current_exception() is the exception) and the call
+// returns 0. Without a handler the exception passes on to the caller.
+using TExceptionHandler = std::function<void()>;
+TExceptionHandler SetExceptionHandler(TExceptionHandler handler); // returns the previous handler
 // Hook, translate and dispatch, as every message loop does with a message it took.
 void ProcessMessage(MSG& msg);
 // Handles every pending message without waiting (posted, input, paint, due timers); false once WM_QUIT came

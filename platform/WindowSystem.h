@@ -90,6 +90,7 @@ struct TWindowSystem {
     int QuitCode = 0;
     std::vector<TTimerEntry> Timers;
     TMessageHook Hook;
+    TExceptionHandler ExceptionHandler;
     MSG Current; // the last message taken from the queue
 
     // Input state.

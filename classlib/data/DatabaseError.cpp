@@ -28,6 +28,15 @@ std::string FileOf(sqlite3* db) {
     const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
     return name ? name : "";
 }
+
+// Whether the file the connection opened was deleted, or another file renamed over its name: the engine then
+// refuses to write, as it would to a read-only file.
+bool FileHasMoved(sqlite3* db) {
+    if (!db) return false;
+    if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DBMOVED) return true;
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
 } // namespace
 
 bool CanWritePath(const std::string& path) {
@@ -39,6 +48,7 @@ bool CanWritePath(const std::string& path) {
 std::string DatabaseProblem(sqlite3* db, int code) {
     switch (code & 0xFF) {
     case SQLITE_READONLY: {
+        if (FileHasMoved(db)) return "non c'è più (cancellato o sostituito da un altro file)";
         std::string file = FileOf(db);
         if (!file.empty() && CanWritePath(file) &&
             !CanWritePath(std::filesystem::path(file).parent_path().string()))

@@ -10,9 +10,9 @@ struct sqlite3;
 // even for a user whose rights would let them write it anyway, as a read-only file does on the desktop.
 bool CanWritePath(const std::string& path);
 
-// What is wrong with the file, after "Il database ...": "è in sola lettura", "è bloccato da un altro
-// programma", "è rovinato", "non è un file di database", "non ha la tabella X", "non ha la colonna X"; empty
-// when the engine's failure is about the statement rather than the file.
+// What is wrong with the file, after "Il database ...": "è in sola lettura", "non c'è più" (deleted or replaced
+// while open), "è bloccato da un altro programma", "è rovinato", "non è un file di database", "non ha la tabella
+// X", "non ha la colonna X"; empty when the engine's failure is about the statement rather than the file.
 std::string DatabaseProblem(sqlite3* db, int code);
 
 // A statement between double quotes, cut to a length a message box shows whole; a NUL shows as U+2400.

@@ -6,6 +6,7 @@
 #include "classlib/data/ADOConnection.h"
 #include "classlib/data/ADOQuery.h"
 #include "classlib/data/Field.h"
+#include "classlib/dbctrls/DBCtrlGrid.h"
 #include "classlib/dbctrls/DBLookupListBox.h"
 #include "classlib/dbctrls/DBText.h"
 #include "platform/Exception.h"
@@ -24,12 +25,13 @@ std::string Bytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Another program holding a write transaction on the database until it is destroyed.
+// Another program holding a write transaction on the database until it is destroyed; an exclusive one keeps
+// readers out too.
 class TOtherWriter {
   public:
-    explicit TOtherWriter(const std::filesystem::path& file) {
+    explicit TOtherWriter(const std::filesystem::path& file, const char* begin = "BEGIN IMMEDIATE") {
         sqlite3_open_v2(file.c_str(), &FDb, SQLITE_OPEN_READWRITE, nullptr);
-        EXPECT_EQ(sqlite3_exec(FDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(FDb, begin, nullptr, nullptr, nullptr), SQLITE_OK);
     }
     ~TOtherWriter() {
         sqlite3_exec(FDb, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -55,6 +57,25 @@ class DatabaseFaults : public AppTest {
     // Enter released on the spell list adds its current spell.
     void AddCurrentSpell() {
         FrmMain->DBLLBInc->SetFocus();
+        FHost.KeyPress(VK_RETURN);
+        Pump();
+    }
+    // Text typed over the casting time, the field left focused: an edit not posted yet.
+    void TypeIntoTempo(const std::string& text) {
+        Click(FrmMain->DBETempo);
+        FrmMain->DBETempo->SelectAll();
+        FHost.TypeText(text);
+        Pump();
+    }
+    std::string TempoOf(const std::string& id) const {
+        return RawText(DatabaseFile(), "SELECT TEMPODILANCIO FROM INCANTESIMI WHERE ID = " + id);
+    }
+    // A right click on the selection grid, then the popup menu's item (0 "Cancella selezione", 1 "Cancella
+    // tutti") by the keyboard.
+    void ChooseFromGridMenu(int item) {
+        FHost.Click(FrmMain->DBCGSelezionati->ClientToScreen({20, 10}), 2);
+        for (int i = 0; i <= item; ++i)
+            FHost.KeyPress(VK_DOWN);
         FHost.KeyPress(VK_RETURN);
         Pump();
     }
@@ -221,6 +242,96 @@ TEST_F(DatabaseFaults, TextsHoldingANulAreStoredAsTheyAreShown) {
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
     EXPECT_EQ(RawText(DatabaseFile(), "SELECT hex(DESCRIZIONE) FROM INCANTESIMI WHERE INCANTESIMO = '" + first + "'"),
               "585072696D6100646F706F");
+}
+
+TEST_F(DatabaseFaults, AFailedRemovalFromThePopupMenuIsShownAndTheTypedEditIsKept) {
+    Start();
+    AddCurrentSpell();
+    ClickSpellRow(1);
+    AddCurrentSpell();
+    ASSERT_EQ(SelectedNames().size(), 2u);
+    const std::string id = FrmMain->ADOQryInc->FieldByName("ID").AsString();
+    TypeIntoTempo("2 round");
+    {
+        TOtherWriter other(DatabaseFile());
+        ChooseFromGridMenu(1);
+        EXPECT_EQ(TakeBox(), Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
+        ChooseFromGridMenu(0);
+        EXPECT_NE(TakeBox().find("locked by another program: \"DELETE * FROM SELEZIONATI WHERE INCANTESIMO="),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(FBoxes.empty()) << TakeBox();
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_EQ(SelectedNames().size(), 2u);
+    EXPECT_EQ(FrmMain->DBETempo->Text(), "2 round");
+    FrmMain->Close();
+    Pump();
+    EXPECT_EQ(TempoOf(id), "2 round");
+}
+
+TEST_F(DatabaseFaults, AnEndFromOutsideSavesTheTypedEditAsACloseDoesAlsoUnderAnOpenMenu) {
+    Start();
+    const std::string id = FrmMain->ADOQryInc->FieldByName("ID").AsString();
+    TypeIntoTempo("2 round");
+    ASSERT_NE(TempoOf(id), "2 round") << "posted already";
+    FHost.Click(FrmMain->DBCGSelezionati->ClientToScreen({20, 10}), 2);
+    FHost.RequestEnd();
+    Pump();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(TempoOf(id), "2 round");
+    EXPECT_FALSE(FrmMain->ADOQrySel->Active());
+    EXPECT_FALSE(FrmMain->ADOQryInc->Active());
+    EXPECT_FALSE(FrmMain->ADOConnection->Connected());
+    EXPECT_TRUE(FBoxes.empty()) << TakeBox();
+}
+
+TEST_F(DatabaseFaults, AnEndFromOutsideThatCannotSaveTheEditSaysSoAndEndsAllTheSame) {
+    Start();
+    TypeIntoTempo("2 round");
+    TOtherWriter other(DatabaseFile());
+    testing::internal::CaptureStderr();
+    FHost.RequestEnd();
+    Pump();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Application->Terminated());
+    const std::string box = TakeBox();
+    EXPECT_NE(box.find(Database() + "è bloccato da un altro programma"), std::string::npos) << box;
+    EXPECT_NE(errors.find(box), std::string::npos) << errors;
+}
+
+TEST_F(DatabaseFaults, AFailedLevelOrSortChangeIsNotInForceAndTheSameButtonTriesAgain) {
+    Start();
+    AddCurrentSpell();
+    {
+        TOtherWriter other(DatabaseFile(), "BEGIN EXCLUSIVE");
+        Click(FrmMain->Btt3);
+        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+        Click(FrmMain->BttOrdLivello);
+        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+    }
+    EXPECT_EQ(FrmMain->GetLivello(), "10");
+    EXPECT_EQ(FrmMain->GetOrdine(), "INCANTESIMO");
+    Click(FrmMain->Btt3);
+    EXPECT_EQ(FrmMain->GetLivello(), "3");
+    EXPECT_TRUE(FrmMain->ADOQryInc->Active());
+    EXPECT_GT(FrmMain->DBLLBInc->Count(), 3);
+    Click(FrmMain->BttOrdLivello);
+    EXPECT_EQ(FrmMain->GetOrdine(), "LIVELLO");
+    EXPECT_EQ(FrmMain->ADOQrySel->SQL()->Text(), "SELECT * FROM SELEZIONATI WHERE LIVELLO = '3' ORDER BY LIVELLO\r\n");
+    EXPECT_TRUE(FrmMain->ADOQrySel->Active());
+
+    // Lists left empty by a failure are filled again by the button of the level still in force.
+    {
+        TOtherWriter other(DatabaseFile(), "BEGIN EXCLUSIVE");
+        Click(FrmMain->Btt5);
+        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+    }
+    ASSERT_EQ(FrmMain->GetLivello(), "3");
+    Click(FrmMain->Btt3);
+    EXPECT_TRUE(FrmMain->ADOQryInc->Active());
+    EXPECT_TRUE(FrmMain->ADOQrySel->Active());
+    EXPECT_GT(FrmMain->DBLLBInc->Count(), 3);
+    EXPECT_TRUE(FBoxes.empty()) << TakeBox();
 }
 
 } // namespace

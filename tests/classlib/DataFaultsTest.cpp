@@ -163,6 +163,28 @@ TEST_F(DataFaults, ADatabaseLockedByAnotherWriterIsReadButNotWritten) {
     EXPECT_EQ(Bytes(DatabaseFile()), before);
 }
 
+TEST_F(DataFaults, ADatabaseDeletedOrReplacedWhileOpenIsSaidToBeGoneNotReadOnly) {
+    RawExec(DatabaseFile(), "INSERT INTO SELEZIONATI (INCANTESIMO) VALUES ('Luce')"); // a delete then writes
+    const std::string sample = Bytes(DatabaseFile());
+    const std::filesystem::path copy = FFolder.Path() / "copia.mdb";
+    const std::string gone = "non c'è più (cancellato o sostituito da un altro file)";
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "renamed over" : "deleted");
+        OpenWith(FQrySel, "SELECT * FROM SELEZIONATI");
+        if (replaced) {
+            WriteBytes(copy, sample);
+            std::filesystem::rename(copy, DatabaseFile());
+        } else {
+            std::filesystem::remove(DatabaseFile());
+        }
+        EXPECT_EQ(Failure([&] { ExecWith(FQrySel, "DELETE * FROM SELEZIONATI"); }),
+                  Database() + gone + ": \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
+        FConnection->Close();
+        if (!replaced) WriteBytes(DatabaseFile(), sample);
+        EXPECT_EQ(Bytes(DatabaseFile()), sample);
+    }
+}
+
 TEST_F(DataFaults, AMissingTableOrColumnIsNamed) {
     // The catalogue's indexes hold every column.
     RawExec(DatabaseFile(), "DROP TABLE SELEZIONATI; "

@@ -163,6 +163,19 @@ TEST_F(TWindowTest, QuitEndsTheLoopsAndNestedLoopsPassItOutward) {
     EXPECT_EQ(msg.wParam, 3u);
 }
 
+// Without a handler set for them, what a procedure raises reaches the caller; an end asked from outside that
+// no hook takes ends the loops as a quit does.
+TEST_F(TWindowTest, WithoutAHandlerExceptionsReachTheCallerAndAnEndFromOutsideQuits) {
+    HWND top = Top(Bounds(0, 0, 100, 100));
+    FHandlers[top] = [](HWND, UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_USER) throw Exception("finestra");
+        return std::nullopt;
+    };
+    EXPECT_THROW(SendMessage(top, WM_USER), Exception);
+    FHost.RequestEnd();
+    EXPECT_FALSE(RunUntilIdle());
+}
+
 TEST_F(TWindowTest, AModalLoopOutOfInputEndsInsteadOfBlocking) {
     Top(Bounds(0, 0, 100, 100));
     int checks = 0;

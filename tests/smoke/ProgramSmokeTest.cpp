@@ -5,6 +5,7 @@
 #include "platform/ImageCodecs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <csignal>
@@ -55,7 +56,8 @@ class TProgram {
         }
         return FStatus;
     }
-    void Terminate() const { kill(FPid, SIGTERM); }
+    void Terminate() const { Signal(SIGTERM); }
+    void Signal(int signal) const { kill(FPid, signal); }
     std::string Errors() const {
         std::ifstream in(FErrors);
         std::stringstream text;
@@ -68,6 +70,33 @@ class TProgram {
     fs::path FErrors;
     std::optional<int> FStatus;
 };
+
+// How many catalogue rows have that casting time, read by another program.
+int SpellsWithTempo(const fs::path& database, const std::string& tempo) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM INCANTESIMI WHERE TEMPODILANCIO = ?", -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, tempo.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(statement) == SQLITE_ROW) count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+// The casting time of the current spell (the field at 308, 85 in the main window) typed over, and left
+// focused: an edit the program has not posted yet.
+void TypeCastingTime(const TXScreen& screen, TPoint window, const std::string& keys) {
+    const TPoint field = window + TPoint{350, 93};
+    screen.Click(field);
+    screen.PressKey("End");
+    for (int i = 0; i < 20; ++i)
+        screen.PressKey("BackSpace");
+    for (char key : keys)
+        screen.PressKey(std::string(1, key));
+}
 
 class ProgramOnXvfb : public ::testing::Test {
   protected:
@@ -119,6 +148,19 @@ class ProgramOnXvfb : public ::testing::Test {
         return last;
     }
 
+    // Waits for the main window, types the casting time over and waits until the field shows it.
+    std::optional<TRect> MainWindowWithTypedCastingTime(const std::string& keys) {
+        const std::optional<TRect> window = WaitForWindow("Il Velmarune", 20s);
+        if (!window) return std::nullopt;
+        Settled(*window);
+        const TRect field = Bounds(window->Left + 308, window->Top + 85, 289, 17);
+        const uint64_t before = Settled(field);
+        TypeCastingTime(*FScreen, window->TopLeft(), keys);
+        if (!WaitForChange(field, before)) return std::nullopt;
+        Settled(field);
+        return window;
+    }
+
     TXvfbServer FServer{1280, 1024};
     std::unique_ptr<TXScreen> FScreen;
     fs::path FRoot;
@@ -144,8 +186,9 @@ TEST_F(ProgramOnXvfb, ShowsItsMainWindowOnTheSampleDatabase) {
     EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
 }
 
-TEST_F(ProgramOnXvfb, ALostDisplayEndsTheProgramWithTheReasonAndNoCrash) {
-    fs::copy_file(VMR_SAMPLE_DATABASE, Folder() / "Incantesimi.mdb");
+TEST_F(ProgramOnXvfb, ALostDisplayEndsTheProgramWithTheReasonAndNoCrashAndTheTypedEditSaved) {
+    const fs::path database = Folder() / "Incantesimi.mdb";
+    fs::copy_file(VMR_SAMPLE_DATABASE, database);
     auto server = std::make_unique<TXvfbServer>(1280, 1024);
     ASSERT_TRUE(server->Running()) << server->Failure();
     TProgram program(Folder(), server->Display());
@@ -154,13 +197,56 @@ TEST_F(ProgramOnXvfb, ALostDisplayEndsTheProgramWithTheReasonAndNoCrash) {
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (!screen.FindWindow("Il Velmarune") && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(50ms);
-        ASSERT_TRUE(screen.FindWindow("Il Velmarune")) << program.Errors();
+        const std::optional<TRect> window = screen.FindWindow("Il Velmarune");
+        ASSERT_TRUE(window) << program.Errors();
+        std::this_thread::sleep_for(500ms);
+        const TRect field = Bounds(window->Left + 308, window->Top + 85, 289, 17);
+        const uint64_t before = screen.Fingerprint(field);
+        TypeCastingTime(screen, window->TopLeft(), "7zq");
+        ASSERT_TRUE(WaitFor([&] { return screen.Fingerprint(field) != before; }));
+        std::this_thread::sleep_for(300ms);
     }
+    ASSERT_EQ(SpellsWithTempo(database, "7zq"), 0) << "posted already";
     server.reset();
     EXPECT_EQ(program.WaitExit(20s), std::optional<int>(1)) << program.Errors();
     EXPECT_NE(program.Errors().find("The connection to the display was lost"), std::string::npos)
         << program.Errors();
+    EXPECT_EQ(SpellsWithTempo(database, "7zq"), 1);
 }
+
+// A session that logs out, Ctrl+C in the terminal and a closed terminal end the program as its close button
+// does: the typed edit is posted first.
+class ProgramEndedBySignal : public ProgramOnXvfb, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProgramEndedBySignal, SavesTheTypedEditAndEndsAsACloseDoes) {
+    const fs::path database = Folder() / "Incantesimi.mdb";
+    fs::copy_file(VMR_SAMPLE_DATABASE, database);
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> window = MainWindowWithTypedCastingTime("7zq");
+    ASSERT_TRUE(window) << program.Errors();
+    ASSERT_EQ(SpellsWithTempo(database, "7zq"), 0) << "posted already";
+    program.Signal(GetParam());
+    EXPECT_EQ(program.WaitExit(5s), std::optional<int>(0)) << program.Errors();
+    EXPECT_EQ(SpellsWithTempo(database, "7zq"), 1);
+}
+
+TEST_F(ProgramOnXvfb, AnEndSignalWhileThePrintPreviewIsOpenEndsPromptlyAndSavesTheTypedEdit) {
+    const fs::path database = Folder() / "Incantesimi.mdb";
+    fs::copy_file(VMR_SAMPLE_DATABASE, database);
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> window = MainWindowWithTypedCastingTime("7zq");
+    ASSERT_TRUE(window) << program.Errors();
+    // The print button (208, 529 in the window) opens the preview, a modal window.
+    FScreen->WatchTopLevelMaps();
+    FScreen->Click(window->TopLeft() + TPoint{420, 542});
+    ASSERT_TRUE(FScreen->WaitForMappedWindow(400, 20s)) << "no preview showed";
+    program.Terminate();
+    EXPECT_EQ(program.WaitExit(5s), std::optional<int>(0)) << program.Errors();
+    EXPECT_EQ(SpellsWithTempo(database, "7zq"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST_F(ProgramOnXvfb, AnEmptyFolderEndsWithTheErrorAndStaysEmpty) {
     TProgram program(Folder(), FServer.Display());

@@ -342,7 +342,7 @@ TEST(XcbHostWithoutSharedMemory, AServerReachedOverTheNetworkGetsThePicturesThro
     ExpectPicturesThroughTheSocket(server.Display(), "127.0.0.1" + server.Display());
 }
 
-TEST_F(XcbHostOnXvfb, ALostConnectionEndsAPresentThatWaitsForTheServer) {
+TEST_F(XcbHostOnXvfb, ALostConnectionEndsAPresentThatWaitsForTheServerAndAsksTheProgramToEnd) {
     THostSurface& surface = Open(TSurfaceKind::Borderless, BandsPlace);
     if (!ServerSharesMemory(FServer.Display())) GTEST_SKIP() << "the server cannot attach this machine's memory";
     ASSERT_TRUE(FHost->Uploads().ThroughSharedMemory());
@@ -359,7 +359,10 @@ TEST_F(XcbHostOnXvfb, ALostConnectionEndsAPresentThatWaitsForTheServer) {
     TSurface buffer(BandsPlace.Width(), BandsPlace.Height());
     PresentBands(surface, buffer); // waits for the server once the shared memory is full
     cut.join();
-    EXPECT_THROW(FHost->WaitEvent(FHost->Now() + 100), Exception);
+    // The program is asked to end once, so that it can save what it holds, and hears of nothing after.
+    EXPECT_EQ(FHost->WaitEvent(FHost->Now() + 100).Kind, THostEvent::TKind::Quit);
+    EXPECT_EQ(FHost->WaitEvent(FHost->Now() + 100).Kind, THostEvent::TKind::Idle);
+    EXPECT_TRUE(FHost->ConnectionWasLost());
     sigaction(SIGPIPE, &previous, nullptr);
 }
 

@@ -161,6 +161,8 @@ void THeadlessHost::RequestClose(THostSurface* surface) {
     Push(ev);
 }
 
+void THeadlessHost::RequestEnd() { Push(MakeEvent(THostEvent::TKind::Quit)); }
+
 void THeadlessHost::FocusSurface(THostSurface* surface, bool focused) {
     THostEvent ev = MakeEvent(focused ? THostEvent::TKind::FocusIn : THostEvent::TKind::FocusOut);
     ev.Surface = surface;

@@ -90,6 +90,8 @@ class THeadlessHost : public THost {
     void KeyPress(int virtualKey); // down and up
     void TypeText(const std::string& utf8);
     void RequestClose(THostSurface* surface);
+    // The program is asked to end from outside, as a signal or a lost display asks it.
+    void RequestEnd();
     void FocusSurface(THostSurface* surface, bool focused); // the desktop gives or takes the focus
     // The desktop moves or sizes a surface, or minimises or restores it, as a window manager would.
     void ConfigureSurface(THeadlessSurface* surface, const TRect& bounds);

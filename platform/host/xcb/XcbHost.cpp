@@ -24,14 +24,19 @@ constexpr uint16_t CursorGlyphs[] = {68, 152, 150, 130, 60, 134, 136, 108, 116, 
 
 constexpr uint8_t WheelUp = 4, WheelDown = 5;
 
-// A request to end (SIGTERM, SIGINT) becomes a Quit event, as a desktop's log-out would have it.
-volatile sig_atomic_t GEndRequested = 0;
+// A request to end (SIGTERM, SIGINT, SIGHUP) becomes a Quit event, as a desktop's log-out would have it: the
+// handler only notes it and wakes the loop's wait.
+constexpr int EndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+std::atomic<bool> GEndRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler sets it");
 int GWakeFdForSignals = -1;
 
 void OnEndSignal(int) {
-    GEndRequested = 1;
+    const int interrupted = errno; // of the code the signal interrupted
+    GEndRequested = true;
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(GWakeFdForSignals, &one, sizeof one);
+    errno = interrupted;
 }
 
 THostEvent OfKind(TKind kind) {
@@ -74,13 +79,16 @@ TXcbHost::TXcbHost(TXcbUploads::TRoute pixels)
     struct sigaction action{};
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &FPreviousTerm);
-    sigaction(SIGINT, &action, &FPreviousInt);
+    for (size_t i = 0; i < std::size(EndSignals); ++i) {
+        sigaction(EndSignals[i], nullptr, &FPreviousEndActions[i]);
+        // A signal ignored from the start (nohup) stays ignored.
+        if (FPreviousEndActions[i].sa_handler != SIG_IGN) sigaction(EndSignals[i], &action, nullptr);
+    }
 }
 
 TXcbHost::~TXcbHost() {
-    sigaction(SIGTERM, &FPreviousTerm, nullptr);
-    sigaction(SIGINT, &FPreviousInt, nullptr);
+    for (size_t i = 0; i < std::size(EndSignals); ++i)
+        sigaction(EndSignals[i], &FPreviousEndActions[i], nullptr);
     GWakeFdForSignals = -1;
     xcb_connection_t* c = FDisplay.Connection();
     for (xcb_cursor_t cursor : FCursors)
@@ -275,6 +283,7 @@ TXcbHost::TEvent TXcbHost::AwaitSelectionNotify(xcb_window_t requestor, std::chr
 THostEvent TXcbHost::WaitEvent(std::optional<uint64_t> deadline) {
     const bool peeking = deadline && Now() >= *deadline;
     for (;;) {
+        if (GEndRequested.exchange(false)) return OfKind(TKind::Quit);
         if (!FPending.empty()) {
             THostEvent e = std::move(FPending.front());
             FPending.pop_front();
@@ -284,20 +293,24 @@ THostEvent TXcbHost::WaitEvent(std::optional<uint64_t> deadline) {
             Translate(*e);
             continue;
         }
-        if (xcb_connection_has_error(FDisplay.Connection())) throw Exception("The connection to the display was lost");
+        if (xcb_connection_has_error(FDisplay.Connection())) return ConnectionLost();
         if (deadline && Now() >= *deadline) return {};
         switch (Sleep(deadline)) {
         case TWoke::TimeRanOut: return {};
         case TWoke::ByWake:
-            if (GEndRequested) {
-                GEndRequested = 0;
-                return OfKind(TKind::Quit);
-            }
             if (FWakePending.exchange(false)) return OfKind(TKind::Wake);
             break;
         case TWoke::ByDisplay: break;
         }
     }
+}
+
+// The program is asked to end once, as by a signal, so that it can still save what it holds; no input comes
+// after.
+THostEvent TXcbHost::ConnectionLost() {
+    if (FLost) return OfKind(TKind::Idle);
+    FLost = true;
+    return OfKind(TKind::Quit);
 }
 
 // Sleeps until the display or a wake-up has something, or the deadline.

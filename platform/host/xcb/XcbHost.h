@@ -36,12 +36,16 @@ public:
     std::string ClipboardText() override;
     void SetClipboardText(const std::string& utf8) override;
     uint64_t Now() const override;
+    // Once the connection to the display is lost: a Quit event, then Idle ever after.
     THostEvent WaitEvent(std::optional<uint64_t> deadline) override;
     void Wake() override;
     bool OpenURL(const std::string& url) override;
 
     // Returns once the server has carried out every request made so far (what another client then sees).
     void Sync() const;
+    // Whether the connection to the display was lost, and what to tell the user then.
+    bool ConnectionWasLost() const { return FLost; }
+    static constexpr const char* LostConnectionMessage = "The connection to the display was lost";
     // How many times WaitEvent has come back from sleeping: what an idle loop must keep low.
     uint64_t WakeUps() const { return FWakeUps.load(); }
 
@@ -67,6 +71,7 @@ private:
     TEvent AwaitSelectionNotify(xcb_window_t requestor, std::chrono::milliseconds limit);
     enum class TWoke { TimeRanOut, ByDisplay, ByWake };
     TWoke Sleep(std::optional<uint64_t> deadline);
+    THostEvent ConnectionLost();
     void MapSurfacesWithoutPicture();
     void Translate(const xcb_generic_event_t& event);
     void Key(const xcb_key_press_event_t& e, bool down);
@@ -91,9 +96,10 @@ private:
     xcb_window_t FPointerWindow = 0;
     xcb_window_t FFocusWindow = 0;
     int FWakeFd = -1;
-    struct sigaction FPreviousTerm {}, FPreviousInt{};
+    std::array<struct sigaction, 3> FPreviousEndActions{}; // SIGTERM, SIGINT, SIGHUP
     std::chrono::steady_clock::time_point FEpoch = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point FLastRead; // the socket's last read for events
+    bool FLost = false;
     std::atomic<bool> FWakePending{false};
     std::atomic<uint64_t> FWakeUps{0};
 };
