@@ -257,7 +257,7 @@ TEST_F(DatabaseFaults, AFailedRemovalFromThePopupMenuIsShownAndTheTypedEditIsKep
         ChooseFromGridMenu(1);
         EXPECT_EQ(TakeBox(), Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
         ChooseFromGridMenu(0);
-        EXPECT_NE(TakeBox().find("locked by another program: \"DELETE * FROM SELEZIONATI WHERE INCANTESIMO="),
+        EXPECT_NE(TakeBox().find("bloccato da un altro programma: \"DELETE * FROM SELEZIONATI WHERE INCANTESIMO="),
                   std::string::npos);
     }
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
