@@ -89,11 +89,13 @@ void TCustomEdit::SetBorderStyle(TBorderStyle value) {
     if (value != bsNone) value = bsSingle;
     if (FBorderStyle == value) return;
     FBorderStyle = value;
-    if (HandleAllocated()) {
-        DWORD ex = GetWindowExStyle(Handle());
-        SetWindowExStyle(Handle(), value == bsSingle ? ex | WS_EX_CLIENTEDGE : ex & ~DWORD(WS_EX_CLIENTEDGE));
-        InvalidateLayout();
-    }
+    BorderChanged();
+}
+
+void TCustomEdit::BorderChanged() {
+    if (!HandleAllocated()) return;
+    UpdateSingleBorder(FBorderStyle == bsSingle);
+    InvalidateLayout();
 }
 
 void TCustomEdit::SetHideSelection(bool value) {
@@ -105,7 +107,7 @@ void TCustomEdit::SetHideSelection(bool value) {
 
 void TCustomEdit::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
-    if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+    SingleBorderParams(params, FBorderStyle == bsSingle);
 }
 
 void TCustomEdit::CreateHandleDone() {
@@ -316,6 +318,10 @@ void TCustomEdit::WndProc(TMessage& m) {
     case CM_ENABLEDCHANGED:
         TWinControl::WndProc(m);
         Invalidate();
+        return;
+    case CM_CTL3DCHANGED:
+        TWinControl::WndProc(m);
+        BorderChanged();
         return;
     }
     TWinControl::WndProc(m);

@@ -51,6 +51,10 @@ class TCustomEdit : public TWinControl {
     void SetAutoSelect(bool value) { FAutoSelect = value; }
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool value);
+    // Kept as layouts set it and read back: text is UTF-8 throughout, so there is no OEM code page to pass
+    // typed text through.
+    bool OEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool value) { FOEMConvert = value; }
 
     // The view: the first line shown and the horizontal scroll in pixels.
     int FirstVisibleLine() const { return FTopLine; }
@@ -101,6 +105,8 @@ class TCustomEdit : public TWinControl {
     void TextEdited();
     // The size, font or wrapping changed: relayout keeping the view.
     void InvalidateLayout();
+    // The border's look (BorderStyle, Ctl3D) changed.
+    void BorderChanged();
     // Moves the caret as a key does, remembering the column for vertical moves unless `vertical`.
     void MoveCaretTo(size_t pos, bool extend, bool vertical = false);
     int GoalX() const { return FGoalX; }
@@ -116,6 +122,7 @@ class TCustomEdit : public TWinControl {
 
     TTextEditCore FCore;
     TBorderStyle FBorderStyle = bsSingle;
+    bool FOEMConvert = false;
     bool FAutoSelect = true;
     bool FHideSelection = true;
     std::vector<TVisualLine> FLines;

@@ -23,6 +23,16 @@ void TCustomPanel::InsetsChanged() {
     Invalidate();
 }
 
+void TPanel::PublishProperties(TPublisher<TPanel>& p) {
+    PublishCtl3D(p);
+    PublishDragCursor(p);
+    PublishDragKindAndMode(p);
+    PublishDragEvents(p);
+    PublishDockSiteEvents(p);
+    p.Boolean("DockSite", &TPanel::DockSite, &TPanel::SetDockSite, false)
+        .Event("OnGetSiteInfo", &TPanel::OnGetSiteInfo);
+}
+
 void TCustomPanel::SetBevelOuter(TPanelBevel value) {
     if (FBevelOuter == value) return;
     FBevelOuter = value;

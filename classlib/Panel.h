@@ -57,6 +57,9 @@ class TCustomPanel : public TCustomControl {
 class TPanel : public TCustomPanel {
     VMR_CLASS(TPanel, TCustomPanel)
 
+  public:
+    static void PublishProperties(TPublisher<TPanel>& p);
+
   protected:
     explicit TPanel(TComponent* owner) : TCustomPanel(owner) {}
 };

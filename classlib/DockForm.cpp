@@ -1,0 +1,36 @@
+#include "classlib/DockForm.h"
+
+#include "classlib/Application.h"
+
+TCustomDockForm::TCustomDockForm(TComponent* owner) : TCustomForm(owner) {
+    SetBorderStyle(bsToolWindow);
+    SetBorderIcons({biSystemMenu});
+    SetDockSite(true);
+}
+
+TCustomDockForm* TCustomDockForm::Float(TControl* control, const TRect& screenRect) {
+    auto* host = NewComponent<TCustomDockForm>(Application);
+    host->SetCaption(control->Caption());
+    host->SetClientWidth(screenRect.Width());
+    host->SetClientHeight(screenRect.Height());
+    // The window's frame and caption go round the client area, which covers the rectangle.
+    host->HandleNeeded();
+    TPoint frame = host->ClientOrigin() - host->BoundsRect().TopLeft();
+    host->SetBounds(screenRect.Left - frame.X, screenRect.Top - frame.Y, host->Width(), host->Height());
+    TDragDockObject source(control);
+    TPoint origin = host->ClientOrigin();
+    source.SetDockRect({origin.X, origin.Y, origin.X + screenRect.Width(), origin.Y + screenRect.Height()});
+    host->DockDrop(&source, 0, 0);
+    host->Show();
+    return host;
+}
+
+void TCustomDockForm::WndProc(TMessage& m) {
+    switch (m.Msg) {
+    case CM_CONTROLLISTCHANGE:
+        // The last control is leaving (it is still counted): the window goes too.
+        if (!m.LParam && ControlCount() == 1) Release();
+        break;
+    }
+    TCustomForm::WndProc(m);
+}
