@@ -98,6 +98,13 @@ void TCustomEdit::BorderChanged() {
     InvalidateLayout();
 }
 
+void TCustomEdit::SetAlignment(TAlignment value) {
+    if (FAlignment == value) return;
+    FAlignment = value;
+    FGoalX = XOf(FCore.Caret());
+    Invalidate();
+}
+
 void TCustomEdit::SetHideSelection(bool value) {
     FHideSelection = value;
     Invalidate();
@@ -185,7 +192,14 @@ int TCustomEdit::TextWidthOf(size_t start, size_t end) const {
 
 int TCustomEdit::XOf(size_t pos) {
     const TVisualLine& line = VisualLines()[size_t(LineOf(pos))];
-    return TextWidthOf(line.Start, std::min(pos, line.End));
+    return LineIndent(line) + TextWidthOf(line.Start, std::min(pos, line.End));
+}
+
+int TCustomEdit::LineIndent(const TVisualLine& line) {
+    if (FAlignment == taLeftJustify) return 0;
+    // The caret after the line keeps its pixel inside the area.
+    int room = std::max(TextArea().Width() - 1 - TextWidthOf(line.Start, line.End), 0);
+    return FAlignment == taCenter ? room / 2 : room;
 }
 
 size_t TCustomEdit::PosAtX(int lineIndex, int x) {
@@ -193,6 +207,7 @@ size_t TCustomEdit::PosAtX(int lineIndex, int x) {
     const TVisualLine line = lines[size_t(std::clamp(lineIndex, 0, int(lines.size()) - 1))];
     size_t pos = line.Start;
     int left = 0;
+    x -= LineIndent(line);
     while (pos < line.End) {
         size_t next = std::min(FCore.NextChar(pos), line.End);
         int right = TextWidthOf(line.Start, next);
@@ -280,7 +295,7 @@ void TCustomEdit::Paint(TDC& dc) {
 }
 
 void TCustomEdit::PaintLine(TDC& dc, const TVisualLine& line, int y, bool showSelection) {
-    int x0 = TextArea().Left - FScrollX;
+    int x0 = TextArea().Left - FScrollX + LineIndent(line);
     std::string_view text = std::string_view(FCore.Text()).substr(line.Start, line.End - line.Start);
     dc.SetTextColor(Enabled() ? Font()->Color() : clGrayText);
     dc.TextOut(x0, y, text);

@@ -1,4 +1,5 @@
 #pragma once
+#include "classlib/Alignment.h"
 #include "classlib/Forms.h"
 #include "classlib/TextEditCore.h"
 #include "platform/Font.h"
@@ -55,6 +56,9 @@ class TCustomEdit : public TWinControl {
     // typed text through.
     bool OEMConvert() const { return FOEMConvert; }
     void SetOEMConvert(bool value) { FOEMConvert = value; }
+    // Where each line lies across the text area; the caret and the mouse follow it. A memo publishes it.
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
 
     // The view: the first line shown and the horizontal scroll in pixels.
     int FirstVisibleLine() const { return FTopLine; }
@@ -92,6 +96,8 @@ class TCustomEdit : public TWinControl {
     TRect TextArea();
     int LineOf(size_t pos);
     int XOf(size_t pos); // text coordinates, before the horizontal scroll
+    // How far Alignment moves a line from the text area's left.
+    int LineIndent(const TVisualLine& line);
     int TextWidthOf(size_t start, size_t end) const;
     size_t PosAtX(int line, int x);
     size_t PosAt(TPoint client);
@@ -123,6 +129,7 @@ class TCustomEdit : public TWinControl {
     TTextEditCore FCore;
     TBorderStyle FBorderStyle = bsSingle;
     bool FOEMConvert = false;
+    TAlignment FAlignment = taLeftJustify;
     bool FAutoSelect = true;
     bool FHideSelection = true;
     std::vector<TVisualLine> FLines;

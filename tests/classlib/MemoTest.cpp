@@ -255,3 +255,33 @@ TEST_F(MemoTest, TakingTheFocusLeavesTheViewWhereItWasScrolled) {
     EXPECT_EQ(FMemo->FirstVisibleLine(), 1) << "moving the caret brings it into view";
 }
 } // namespace
+
+namespace {
+
+TEST_F(MemoTest, AlignmentPlacesEachLineAndTheCaretAndClicksFollow) {
+    FHost.TypeText("ab");
+    FHost.KeyPress(VK_RETURN);
+    FHost.TypeText("abcd");
+    Pump();
+    const int right = FMemo->CaretPos().X;
+    FMemo->SetAlignment(taRightJustify);
+    EXPECT_EQ(GetEnumProp(FMemo, "Alignment"), "taRightJustify");
+    const int areaRight = FMemo->ClientWidth() - 2; // the text margin, less the caret's own pixel
+    EXPECT_EQ(FMemo->CaretPos().X, areaRight) << "after a right-aligned line the caret stands at the right";
+    EXPECT_GT(FMemo->CaretPos().X, right);
+
+    // A click left of a short right-aligned line puts the caret at its start, one at its right end after it.
+    const int lineHeight = TFontEngine::Instance().Metrics(FMemo->Font()->Desc()).Height;
+    FHost.Click(FMemo->ClientToScreen({5, lineHeight / 2}));
+    Pump();
+    EXPECT_EQ(FMemo->SelStart(), 0);
+    FHost.Click(FMemo->ClientToScreen({areaRight, lineHeight / 2}));
+    Pump();
+    EXPECT_EQ(FMemo->SelStart(), 2);
+
+    FMemo->SetAlignment(taCenter);
+    const int widthAb = TFontEngine::Instance().TextWidth(FMemo->Font()->Desc(), "ab");
+    EXPECT_EQ(FMemo->CaretPos().X, 1 + (FMemo->ClientWidth() - 3 - widthAb) / 2 + widthAb);
+}
+
+} // namespace
