@@ -169,6 +169,28 @@ void TDragManager::End(bool drop) {
     if (!ActiveDrag() || ActiveDrag()->Finishing) return;
     TActiveDrag& drag = *ActiveDrag();
     drag.Finishing = true;
+    TControl* endTarget = nullptr;
+    try {
+        endTarget = DropOrCancel(drop);
+    } catch (...) {
+        ActiveDrag().reset(); // what a handler raised ends the drag: the next one can begin
+        throw;
+    }
+    TPoint at = endTarget ? endTarget->ScreenToClient(drag.Object->FDragPos) : TPoint{};
+    drag.Object->FDropped = endTarget != nullptr;
+    TControl* source = drag.Source;
+    bool dock = drag.Dock;
+    std::unique_ptr<TDragObject> owned = std::move(drag.OwnedObject); // handlers may still look at it
+    ActiveDrag().reset();
+    if (!source) return;
+    if (dock)
+        source->DoEndDock(endTarget, at.X, at.Y);
+    else
+        source->DoEndDrag(endTarget, at.X, at.Y);
+}
+
+TControl* TDragManager::DropOrCancel(bool drop) {
+    TActiveDrag& drag = *ActiveDrag();
     if (drag.Source && drag.Source->MouseCapture()) drag.Source->SetMouseCapture(false);
     ShowCursor(crDefault);
     TPoint screen = drag.Object->FDragPos;
@@ -183,17 +205,7 @@ void TDragManager::End(bool drop) {
     if (!endTarget && drop && drag.Dock && drag.Started && drag.Source &&
         drag.Source->ManualFloat(static_cast<TDragDockObject*>(drag.Object)->DockRect()))
         endTarget = drag.Source ? drag.Source->HostDockSite() : nullptr;
-    TPoint at = endTarget ? endTarget->ScreenToClient(screen) : TPoint{};
-    drag.Object->FDropped = endTarget != nullptr;
-    TControl* source = drag.Source;
-    bool dock = drag.Dock;
-    std::unique_ptr<TDragObject> owned = std::move(drag.OwnedObject); // handlers may still look at it
-    ActiveDrag().reset();
-    if (!source) return;
-    if (dock)
-        source->DoEndDock(endTarget, at.X, at.Y);
-    else
-        source->DoEndDrag(endTarget, at.X, at.Y);
+    return endTarget;
 }
 
 bool TDragManager::Drop(TControl* target, TPoint screen) {

@@ -128,6 +128,9 @@ class TDragManager {
     static void MoveTo(TPoint screen);
     static void FollowTarget(TPoint screen);
     static bool SendDragOver(TControl* target, TPoint screen, TDragState state);
+    // Releases the capture, then drops on the target (or floats a dock drag) or tells it the drag left: the
+    // target of the end, or nullptr.
+    static TControl* DropOrCancel(bool drop);
     // The drop on an accepting target; false when it did not take place (a dock site's host refused).
     static bool Drop(TControl* target, TPoint screen);
 };

@@ -162,6 +162,18 @@ TEST_F(TDragDropTest, ARefusedDropAndEscapeEndTheDragWithoutATarget) {
     Pump();
     EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Btn start", "Btn end nil 0,0"}));
 
+    // What a drop handler raises reaches the application, and the next drag begins as usual.
+    panel->OnDragDrop = [](TObject*, TObject*, int, int) { throw Exception("Caduto"); };
+    FHost.MouseDown(ScreenPoint(button, {5, 5}));
+    FHost.MouseMove(ScreenPoint(panel, {10, 10}));
+    FHost.MouseUp(ScreenPoint(panel, {10, 10}));
+    Pump();
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_NE(FBoxes[0].Text.find("Caduto"), std::string::npos);
+    EXPECT_EQ(GetCapture(), nullptr);
+    WatchDrops(panel, accept);
+    TakeLog();
+
     // From code: an immediate drag, ended by dropping where the pointer is; a source freed by a handler ends
     // the drag quietly.
     FHost.MouseMove(ScreenPoint(panel, {40, 20}));
