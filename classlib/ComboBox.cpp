@@ -696,7 +696,7 @@ void TCustomComboBox::WndProc(TMessage& m) {
     case WM_LBUTTONDBLCLK: {
         auto alive = AliveMark();
         TWinControl::WndProc(m);
-        if (alive.expired() || FStyle == csSimple) return;
+        if (alive.expired() || FStyle == csSimple || Dragging()) return;
         if (CanFocus() && !Focused() && !(FEdit && FEdit->Focused())) SetFocus();
         // The whole box of a drop-down list opens it; an editable one opens from its button.
         if (!HasEdit() || ButtonRect().Contains(LParamToPoint(m.LParam))) SetDroppedDown(!FDropped);

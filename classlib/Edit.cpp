@@ -323,7 +323,8 @@ void TCustomEdit::WndProc(TMessage& m) {
     case WM_LBUTTONUP: {
         auto alive = AliveMark();
         TWinControl::WndProc(m);
-        if (!alive.expired()) MouseSelect(m);
+        // A press that began a drag, and the moves of the drag, are not the edit's.
+        if (!alive.expired() && !Dragging()) MouseSelect(m);
         return;
     }
     case CM_FONTCHANGED:

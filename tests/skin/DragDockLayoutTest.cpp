@@ -450,6 +450,8 @@ TEST_F(DragDockLayoutTest, ALayoutSettingEveryPublishedNameLoadsAndItsHandlersDr
     RunUntilIdle();
     EXPECT_EQ(form->Events, (std::vector<std::string>{"Mem start", "Chk over 0 Mem 20,15", "Chk drop Mem 20,15",
                                                       "Mem end Chk 20,15"}));
+    EXPECT_EQ(memo->SelLength(), 0) << "the press and the moves dragged the memo, they selected nothing";
+    EXPECT_FALSE(memo->Focused());
 }
 
 } // namespace
