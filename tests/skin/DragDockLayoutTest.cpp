@@ -28,30 +28,30 @@ class TDragLayoutForm : public TForm {
     static void PublishProperties(TPublisher<TDragLayoutForm>& p) {
         p.Method("Notify", &TDragLayoutForm::Notify)
             .Method("ContextPopup", &TDragLayoutForm::ContextPopup)
-            .Method("DragOver", &TDragLayoutForm::DragOver)
-            .Method("DragDrop", &TDragLayoutForm::DragDrop)
+            .Method("FormDragOver", &TDragLayoutForm::FormDragOver)
+            .Method("FormDragDrop", &TDragLayoutForm::FormDragDrop)
             .Method("EndDrag", &TDragLayoutForm::EndDrag)
             .Method("StartDrag", &TDragLayoutForm::StartDrag)
             .Method("StartDock", &TDragLayoutForm::StartDock)
-            .Method("DockOver", &TDragLayoutForm::DockOver)
-            .Method("DockDrop", &TDragLayoutForm::DockDrop)
+            .Method("FormDockOver", &TDragLayoutForm::FormDockOver)
+            .Method("FormDockDrop", &TDragLayoutForm::FormDockDrop)
             .Method("UnDock", &TDragLayoutForm::UnDock)
             .Method("Key", &TDragLayoutForm::Key)
-            .Method("KeyPress", &TDragLayoutForm::KeyPress)
+            .Method("FormKeyPress", &TDragLayoutForm::FormKeyPress)
             .Method("Mouse", &TDragLayoutForm::Mouse)
-            .Method("MouseMove", &TDragLayoutForm::MouseMove)
+            .Method("FormMouseMove", &TDragLayoutForm::FormMouseMove)
             .Method("DrawItem", &TDragLayoutForm::DrawItem)
             .Method("MeasureItem", &TDragLayoutForm::MeasureItem)
-            .Method("CanResize", &TDragLayoutForm::CanResize)
+            .Method("FormCanResize", &TDragLayoutForm::FormCanResize)
             .Method("NavClick", &TDragLayoutForm::NavClick);
     }
     void Notify(TObject*) {}
     void ContextPopup(TObject*, TPoint, bool&) {}
-    void DragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept) {
+    void FormDragOver(TObject* sender, TObject* source, int x, int y, TDragState state, bool& accept) {
         Log("over " + std::to_string(int(state)) + " " + NameOf(source) + " " + At(x, y), sender);
         accept = true;
     }
-    void DragDrop(TObject* sender, TObject* source, int x, int y) {
+    void FormDragDrop(TObject* sender, TObject* source, int x, int y) {
         Log("drop " + NameOf(source) + " " + At(x, y), sender);
     }
     void EndDrag(TObject* sender, TObject* target, int x, int y) {
@@ -59,16 +59,16 @@ class TDragLayoutForm : public TForm {
     }
     void StartDrag(TObject* sender, TDragObject*&) { Log("start", sender); }
     void StartDock(TObject* sender, TDragDockObject*&) { Log("start dock", sender); }
-    void DockOver(TObject*, TDragDockObject*, int, int, TDragState, bool&) {}
-    void DockDrop(TObject*, TDragDockObject*, int, int) {}
+    void FormDockOver(TObject*, TDragDockObject*, int, int, TDragState, bool&) {}
+    void FormDockDrop(TObject*, TDragDockObject*, int, int) {}
     void UnDock(TObject*, TControl*, TWinControl*, bool&) {}
     void Key(TObject*, WORD&, TShiftState) {}
-    void KeyPress(TObject*, char32_t&) {}
+    void FormKeyPress(TObject*, char32_t&) {}
     void Mouse(TObject*, TMouseButton, TShiftState, int, int) {}
-    void MouseMove(TObject*, TShiftState, int, int) {}
+    void FormMouseMove(TObject*, TShiftState, int, int) {}
     void DrawItem(TWinControl*, int, const TRect&, TOwnerDrawState) {}
     void MeasureItem(TWinControl*, int, int&) {}
-    void CanResize(TObject*, int&, int&, bool&) {}
+    void FormCanResize(TObject*, int&, int&, bool&) {}
     void NavClick(TObject*, TNavigateBtn) {}
 
     std::vector<std::string> Events;
@@ -147,8 +147,8 @@ const char* const Layout = R"(object Frm: TDragLayoutForm
     OnClick = Notify
     OnContextPopup = ContextPopup
     OnDblClick = Notify
-    OnDragDrop = DragDrop
-    OnDragOver = DragOver
+    OnDragDrop = FormDragDrop
+    OnDragOver = FormDragOver
     OnDrawItem = DrawItem
     OnDropDown = Notify
     OnEndDock = EndDrag
@@ -156,7 +156,7 @@ const char* const Layout = R"(object Frm: TDragLayoutForm
     OnEnter = Notify
     OnExit = Notify
     OnKeyDown = Key
-    OnKeyPress = KeyPress
+    OnKeyPress = FormKeyPress
     OnKeyUp = Key
     OnMeasureItem = MeasureItem
     OnStartDock = StartDock
@@ -191,15 +191,15 @@ const char* const Layout = R"(object Frm: TDragLayoutForm
     Visible = True
     OnClick = Notify
     OnDblClick = Notify
-    OnMouseMove = MouseMove
+    OnMouseMove = FormMouseMove
     OnMouseDown = Mouse
     OnMouseUp = Mouse
     OnKeyDown = Key
     OnKeyUp = Key
-    OnKeyPress = KeyPress
+    OnKeyPress = FormKeyPress
     OnContextPopup = ContextPopup
-    OnDragDrop = DragDrop
-    OnDragOver = DragOver
+    OnDragDrop = FormDragDrop
+    OnDragOver = FormDragOver
     OnEndDock = EndDrag
     OnEndDrag = EndDrag
     OnEnter = Notify
@@ -240,20 +240,20 @@ const char* const Layout = R"(object Frm: TDragLayoutForm
     TabOrder = 2
     TabStop = True
     Visible = True
-    OnCanResize = CanResize
+    OnCanResize = FormCanResize
     OnClick = Notify
     OnContextPopup = ContextPopup
     OnDblClick = Notify
-    OnDockDrop = DockDrop
-    OnDockOver = DockOver
-    OnDragDrop = DragDrop
-    OnDragOver = DragOver
+    OnDockDrop = FormDockDrop
+    OnDockOver = FormDockOver
+    OnDragDrop = FormDragDrop
+    OnDragOver = FormDragOver
     OnEndDock = EndDrag
     OnEndDrag = EndDrag
     OnEnter = Notify
     OnExit = Notify
     OnMouseDown = Mouse
-    OnMouseMove = MouseMove
+    OnMouseMove = FormMouseMove
     OnMouseUp = Mouse
     OnResize = Notify
     OnStartDock = StartDock
@@ -292,8 +292,8 @@ const char* const Layout = R"(object Frm: TDragLayoutForm
     ShowHint = False
     Visible = True
     OnContextPopup = ContextPopup
-    OnDragDrop = DragDrop
-    OnDragOver = DragOver
+    OnDragDrop = FormDragDrop
+    OnDragOver = FormDragOver
     OnEndDock = EndDrag
     OnEndDrag = EndDrag
     OnEnter = Notify
@@ -348,17 +348,17 @@ const char* const Layout = R"(object Frm: TDragLayoutForm
     OnChange = Notify
     OnClick = Notify
     OnDblClick = Notify
-    OnDragDrop = DragDrop
-    OnDragOver = DragOver
+    OnDragDrop = FormDragDrop
+    OnDragOver = FormDragOver
     OnEndDock = EndDrag
     OnEndDrag = EndDrag
     OnEnter = Notify
     OnExit = Notify
     OnKeyDown = Key
-    OnKeyPress = KeyPress
+    OnKeyPress = FormKeyPress
     OnKeyUp = Key
     OnMouseDown = Mouse
-    OnMouseMove = MouseMove
+    OnMouseMove = FormMouseMove
     OnMouseUp = Mouse
     OnStartDock = StartDock
     OnStartDrag = StartDrag
@@ -393,8 +393,8 @@ const char* const Layout = R"(object Frm: TDragLayoutForm
     OnClick = NavClick
     OnContextPopup = ContextPopup
     OnDblClick = Notify
-    OnDragDrop = DragDrop
-    OnDragOver = DragOver
+    OnDragDrop = FormDragDrop
+    OnDragOver = FormDragOver
     OnEndDock = EndDrag
     OnEndDrag = EndDrag
     OnEnter = Notify
