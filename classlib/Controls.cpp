@@ -703,8 +703,9 @@ bool TControl::ManualDock(TWinControl* newDockSite, TAlign controlSide) {
 }
 
 bool TControl::ManualFloat(const TRect& screenRect) {
-    if (Floating()) {
-        FParent->SetBounds(screenRect.Left, screenRect.Top, FParent->Width(), FParent->Height());
+    if (auto* host = dynamic_cast<TCustomDockForm*>(FParent)) {
+        host->CoverRect(screenRect);
+        SetBounds(0, 0, screenRect.Width(), screenRect.Height());
         return true;
     }
     auto alive = AliveMark();

@@ -226,7 +226,8 @@ class TControl : public TComponent {
     // Docks into the site at its client area's top left, aligned to controlSide unless that is alNone; a
     // nullptr site floats the control. False when the site the control leaves refuses (OnUnDock).
     bool ManualDock(TWinControl* newDockSite, TAlign controlSide = alNone);
-    // Floats the control in a tool window whose client area is screenRect; a floating control's window moves.
+    // Floats the control in a tool window whose client area is screenRect (a floating control's window
+    // moves there).
     bool ManualFloat(const TRect& screenRect);
     // A drag this control accepted was dropped on it at the client point.
     virtual void DragDrop(TObject* source, int x, int y);

@@ -11,18 +11,22 @@ TCustomDockForm::TCustomDockForm(TComponent* owner) : TCustomForm(owner) {
 TCustomDockForm* TCustomDockForm::Float(TControl* control, const TRect& screenRect) {
     auto* host = NewComponent<TCustomDockForm>(Application);
     host->SetCaption(control->Caption());
-    host->SetClientWidth(screenRect.Width());
-    host->SetClientHeight(screenRect.Height());
-    // The window's frame and caption go round the client area, which covers the rectangle.
-    host->HandleNeeded();
-    TPoint frame = host->ClientOrigin() - host->BoundsRect().TopLeft();
-    host->SetBounds(screenRect.Left - frame.X, screenRect.Top - frame.Y, host->Width(), host->Height());
+    host->CoverRect(screenRect);
     TDragDockObject source(control);
     TPoint origin = host->ClientOrigin();
     source.SetDockRect({origin.X, origin.Y, origin.X + screenRect.Width(), origin.Y + screenRect.Height()});
     host->DockDrop(&source, 0, 0);
     host->Show();
     return host;
+}
+
+void TCustomDockForm::CoverRect(const TRect& screenRect) {
+    SetClientWidth(screenRect.Width());
+    SetClientHeight(screenRect.Height());
+    // The window's frame and caption go round the client area.
+    HandleNeeded();
+    TPoint frame = ClientOrigin() - BoundsRect().TopLeft();
+    SetBounds(screenRect.Left - frame.X, screenRect.Top - frame.Y, Width(), Height());
 }
 
 void TCustomDockForm::WndProc(TMessage& m) {

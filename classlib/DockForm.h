@@ -9,6 +9,8 @@ class TCustomDockForm : public TCustomForm {
   public:
     // Makes a tool window whose client area covers screenRect, docks the control into it and shows it.
     static TCustomDockForm* Float(TControl* control, const TRect& screenRect);
+    // Moves and sizes the window so that its client area covers screenRect.
+    void CoverRect(const TRect& screenRect);
 
   protected:
     explicit TCustomDockForm(TComponent* owner);

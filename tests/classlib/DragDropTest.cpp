@@ -243,6 +243,7 @@ TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
     // Floating, it moves with its window; docked from code, the empty window goes.
     EXPECT_TRUE(client->ManualFloat({600, 500, 680, 540}));
     EXPECT_EQ(client->Parent(), host);
+    EXPECT_EQ(host->ClientOrigin(), (TPoint{600, 500}));
     auto hostAlive = host->AliveMark();
     EXPECT_TRUE(client->ManualDock(site, alTop));
     Pump();
@@ -281,6 +282,22 @@ TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
     FHost.MouseUp(ScreenPoint(site, {100, 100}));
     Pump();
     EXPECT_TRUE(client->Floating());
+
+    // A site's influence reaches as far as OnGetSiteInfo says: let go beside it, the control docks there.
+    site->OnDockOver = nullptr;
+    site->OnGetSiteInfo = [&](TObject*, TControl* dockClient, TRect& influence, TPoint, bool& canDock) {
+        EXPECT_EQ(dockClient, client);
+        EXPECT_TRUE(canDock);
+        influence = influence.Inflated(40, 0);
+    };
+    FHost.MouseDown(ScreenPoint(client, {5, 5}));
+    FHost.MouseMove(ScreenPoint(site, {-30, 10}));
+    FHost.MouseUp(ScreenPoint(site, {-30, 10}));
+    Pump();
+    EXPECT_EQ(client->Parent(), site);
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Dock start dock", "Dock end dock TCustomDockForm 5,5",
+                                                   "Dock start dock", "Site dock drop -30,10 from drag of Dock",
+                                                   "Dock end dock Site -30,10"}));
 }
 
 TEST_F(TDragDropTest, Ctl3DOffGivesASingleBorderAFlatLine) {
