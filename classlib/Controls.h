@@ -293,7 +293,6 @@ class TControl : public TComponent {
     friend class TWinControl;
     friend class TControlActionLink;
     friend class TDragManager;
-    friend class TCustomDockForm;
     // The dock site the control is in hears of its leaving for newTarget (nullptr: floating) and may refuse.
     bool LeaveHostDockSite(TWinControl* newTarget);
     // Leaves its host and docks into site, dropped at a client point of it.
