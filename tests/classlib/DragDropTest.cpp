@@ -1,6 +1,7 @@
 // Dragging controls onto others, and docking them into dock sites and out into tool windows of their own.
 #include "ControlsTestSupport.h"
 
+#include "classlib/ComboBox.h"
 #include "classlib/DockForm.h"
 #include "classlib/Edit.h"
 #include "classlib/Panel.h"
@@ -324,6 +325,19 @@ TEST_F(TDragDropTest, Ctl3DOffGivesASingleBorderAFlatLine) {
     };
     EXPECT_EQ(pixel(edit, {-1, 5}), ColorToRGB(clWindowFrame));
     EXPECT_EQ(pixel(edit, {0, 5}), ColorToRGB(edit->Color()));
+
+    // A drop-down combo box draws its own edge: sunken with Ctl3D, a flat line without.
+    TComboBox* combo = Named<TComboBox>("Cmb", {10, 70, 110, 91}, panel);
+    combo->SetStyle(csDropDownList);
+    combo->SetParentCtl3D(true);
+    Pump();
+    PresentWindows();
+    EXPECT_EQ(pixel(combo, {0, 10}), ColorToRGB(clWindowFrame));
+    combo->SetCtl3D(true);
+    Pump();
+    PresentWindows();
+    EXPECT_EQ(pixel(combo, {0, 10}), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(pixel(combo, {1, 10}), ColorToRGB(cl3DDkShadow));
 
     edit->SetBorderStyle(bsNone);
     EXPECT_FALSE(GetWindowStyle(edit->Handle()) & WS_BORDER);
