@@ -562,14 +562,16 @@ void TCustomComboBox::CreateHandleDone() {
 // A simple box is an edit above a list, in a sunken edge round both; a drop-down box draws its own edge.
 void TCustomComboBox::UpdateEdge() {
     if (!HandleAllocated()) return;
-    const DWORD exStyle = GetWindowExStyle(Handle());
-    SetWindowExStyle(Handle(), FStyle == csSimple ? exStyle | WS_EX_CLIENTEDGE : exStyle & ~DWORD(WS_EX_CLIENTEDGE));
+    UpdateSingleBorder(FStyle == csSimple);
 }
 
 void TCustomComboBox::Paint(TDC& dc) {
     TRect client = ::GetClientRect(Handle());
     dc.FillRect(client, TBrushDesc::SolidColor(Color()));
-    if (FStyle != csSimple) DrawEdge(dc, client, clBtnShadow, clBtnHighlight, cl3DDkShadow, cl3DLight);
+    if (FStyle != csSimple && Ctl3D())
+        DrawEdge(dc, client, clBtnShadow, clBtnHighlight, cl3DDkShadow, cl3DLight);
+    else if (FStyle != csSimple)
+        dc.FrameRect(client, TBrushDesc::SolidColor(clWindowFrame));
     if (TRect button = ButtonRect(); !button.IsEmpty()) PaintButton(dc, button);
     if (HasEdit()) return;
     TRect item = ItemRect();
@@ -694,7 +696,7 @@ void TCustomComboBox::WndProc(TMessage& m) {
     case WM_LBUTTONDBLCLK: {
         auto alive = AliveMark();
         TWinControl::WndProc(m);
-        if (alive.expired() || FStyle == csSimple) return;
+        if (alive.expired() || FStyle == csSimple || Dragging()) return;
         if (CanFocus() && !Focused() && !(FEdit && FEdit->Focused())) SetFocus();
         // The whole box of a drop-down list opens it; an editable one opens from its button.
         if (!HasEdit() || ButtonRect().Contains(LParamToPoint(m.LParam))) SetDroppedDown(!FDropped);
@@ -718,6 +720,11 @@ void TCustomComboBox::WndProc(TMessage& m) {
     case CM_ENABLEDCHANGED:
         TWinControl::WndProc(m);
         if (FEdit) FEdit->Invalidate();
+        return;
+    case CM_CTL3DCHANGED:
+        TWinControl::WndProc(m);
+        UpdateEdge();
+        Invalidate();
         return;
     }
     TWinControl::WndProc(m);

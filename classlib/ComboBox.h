@@ -21,6 +21,16 @@ struct TComboBoxInfo {
 
 class TCustomComboBox;
 
+// What a published combo box adds to TCustomComboBox's names: the border's look, dragging and input methods.
+template <class C>
+void PublishComboBoxLook(TPublisher<C>& p) {
+    PublishCtl3D(p);
+    PublishDragCursor(p);
+    PublishDragKindAndMode(p);
+    PublishIme(p);
+    PublishDragEvents(p);
+}
+
 // The edit part of an editable combo box: an edit without a border whose special keys go to the combo.
 class TComboEdit : public TCustomEdit {
     VMR_CLASS(TComboEdit, TCustomEdit)
@@ -168,6 +178,9 @@ class TCustomComboBox : public TWinControl {
 
 class TComboBox : public TCustomComboBox {
     VMR_CLASS(TComboBox, TCustomComboBox)
+
+  public:
+    static void PublishProperties(TPublisher<TComboBox>& p) { PublishComboBoxLook(p); }
 
   protected:
     explicit TComboBox(TComponent* owner) : TCustomComboBox(owner) {}

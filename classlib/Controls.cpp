@@ -1,6 +1,7 @@
 #include "classlib/Controls.h"
 
 #include "classlib/Application.h"
+#include "classlib/DockForm.h"
 #include "classlib/Menus.h"
 #include "classlib/WinControl.h"
 #include "platform/Input.h"
@@ -63,11 +64,7 @@ TControl* GetMouseControl() {
 }
 
 void UpdateMouseControl(TPoint screen) {
-    TControl* target = nullptr;
-    if (TWinControl* win = TWinControl::FindControl(WindowFromPoint(screen))) {
-        TControl* inner = win->ControlAtPos(win->ScreenToClient(screen), false);
-        target = inner ? inner : win;
-    }
+    TControl* target = TDragManager::FindDragTarget(screen);
     if (target == gMouseControl) return;
     TControl* old = gMouseControl;
     gMouseControl = target;
@@ -85,6 +82,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 
 TControl::~TControl() {
     Destroying();
+    TDragManager::ControlDestroying(this);
     if (gMouseControl == this) {
         gMouseControl = nullptr;
         if (Application) Application->CancelHint();
@@ -143,6 +141,7 @@ void TControl::Dispatch(TMessage& message) {
 }
 
 void TControl::WndProc(TMessage& m) {
+    if (TDragManager::HandleMessage(this, m)) return;
     switch (m.Msg) {
     case WM_LBUTTONDOWN: return MouseButtonDown(m, mbLeft, false);
     case WM_RBUTTONDOWN: return MouseButtonDown(m, mbRight, false);
@@ -187,6 +186,9 @@ void TControl::WndProc(TMessage& m) {
 }
 
 void TControl::MouseButtonDown(TMessage& m, TMouseButton button, bool doubleClick) {
+    // As on the platform, an automatic drag takes the left press: no click and no OnMouseDown.
+    if (button == mbLeft && FDragMode == dmAutomatic && !ComponentState().Contains(csDesigning))
+        return BeginDrag(false);
     if (FControlStyle.Contains(csCaptureMouse)) SetMouseCapture(true);
     TShiftState shift = MouseShiftState(m.WParam);
     auto alive = AliveMark();
@@ -628,4 +630,86 @@ void TControl::Loaded() {
     }
     if (TBasicAction* action = Action()) ActionChange(action, true);
     UpdateAnchorRules();
+}
+
+// ---- drag and dock ----------------------------------------------------------------------------------------
+
+void TControl::BeginDrag(bool immediate, int threshold) {
+    TDragManager::Begin(this, immediate, threshold);
+}
+
+void TControl::EndDrag(bool drop) {
+    if (Dragging()) TDragManager::End(drop);
+}
+
+bool TControl::Dragging() const {
+    return TDragManager::Dragging(this);
+}
+
+void TControl::DragOver(TObject* source, int x, int y, TDragState state, bool& accept) {
+    accept = bool(OnDragOver);
+    if (OnDragOver) OnDragOver(this, source, x, y, state, accept);
+}
+
+void TControl::DragDrop(TObject* source, int x, int y) {
+    if (OnDragDrop) OnDragDrop(this, source, x, y);
+}
+
+void TControl::DoStartDrag(TDragObject*& dragObject) {
+    if (OnStartDrag) OnStartDrag(this, dragObject);
+}
+
+void TControl::DoEndDrag(TObject* target, int x, int y) {
+    if (OnEndDrag) OnEndDrag(this, target, x, y);
+}
+
+void TControl::DoStartDock(TDragDockObject*& dragObject) {
+    if (OnStartDock) OnStartDock(this, dragObject);
+}
+
+void TControl::DoEndDock(TObject* target, int x, int y) {
+    if (OnEndDock) OnEndDock(this, target, x, y);
+}
+
+TWinControl* TControl::HostDockSite() const {
+    return FParent && FParent->DockSite() ? FParent : nullptr;
+}
+
+bool TControl::Floating() const {
+    return dynamic_cast<TCustomDockForm*>(FParent) != nullptr;
+}
+
+bool TControl::LeaveHostDockSite(TWinControl* newTarget) {
+    TWinControl* host = HostDockSite();
+    return !host || host == newTarget || host->DoUnDock(newTarget, this);
+}
+
+bool TControl::DockInto(TWinControl* site, TDragDockObject& source, TPoint at) {
+    auto alive = AliveMark();
+    if (!LeaveHostDockSite(site) || alive.expired()) return false;
+    site->DockDrop(&source, at.X, at.Y);
+    return true;
+}
+
+bool TControl::ManualDock(TWinControl* newDockSite, TAlign controlSide) {
+    if (!newDockSite) return ManualFloat(TDragManager::ScreenBounds(this));
+    TDragDockObject source(this);
+    TPoint origin = newDockSite->ClientOrigin();
+    source.SetDockRect({origin.X, origin.Y, origin.X + FWidth, origin.Y + FHeight});
+    auto alive = AliveMark();
+    if (!DockInto(newDockSite, source, {0, 0})) return false;
+    if (controlSide != alNone && !alive.expired()) SetAlign(controlSide);
+    return true;
+}
+
+bool TControl::ManualFloat(const TRect& screenRect) {
+    if (auto* host = dynamic_cast<TCustomDockForm*>(FParent)) {
+        host->CoverRect(screenRect);
+        SetBounds(0, 0, screenRect.Width(), screenRect.Height());
+        return true;
+    }
+    auto alive = AliveMark();
+    if (!LeaveHostDockSite(nullptr) || alive.expired()) return false;
+    TCustomDockForm::Float(this, screenRect);
+    return true;
 }

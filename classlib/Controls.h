@@ -1,6 +1,7 @@
 #pragma once
 #include "classlib/Actions.h"
 #include "classlib/Component.h"
+#include "classlib/DragDrop.h"
 #include "platform/Exception.h"
 #include "classlib/Font.h"
 #include "classlib/ShiftState.h"
@@ -205,6 +206,32 @@ class TControl : public TComponent {
     TCustomForm* ParentForm() const;
     void Loaded() override;
 
+    // dmAutomatic: a left press that moves DefaultThreshold pixels drags the control (DragKind says whether
+    // to drop it on a control or to dock it).
+    TDragMode DragMode() const { return FDragMode; }
+    void SetDragMode(TDragMode value) { FDragMode = value; }
+    TCursor DragCursor() const { return FDragCursor; }
+    void SetDragCursor(TCursor value) { FDragCursor = value; }
+    TDragKind DragKind() const { return FDragKind; }
+    void SetDragKind(TDragKind value) { FDragKind = value; }
+    // Starts dragging now, or once the pointer moved threshold pixels (threshold < 0: the default).
+    void BeginDrag(bool immediate, int threshold = -1);
+    // Drops where the pointer is, or cancels.
+    void EndDrag(bool drop);
+    bool Dragging() const;
+    // The dock site the control is docked in (its parent, when that is a dock site), or nullptr.
+    TWinControl* HostDockSite() const;
+    // Docked in a tool window of its own.
+    bool Floating() const;
+    // Docks into the site at its client area's top left, aligned to controlSide unless that is alNone; a
+    // nullptr site floats the control. False when the site the control leaves refuses (OnUnDock).
+    bool ManualDock(TWinControl* newDockSite, TAlign controlSide = alNone);
+    // Floats the control in a tool window whose client area is screenRect (a floating control's window
+    // moves there).
+    bool ManualFloat(const TRect& screenRect);
+    // A drag this control accepted was dropped on it at the client point.
+    virtual void DragDrop(TObject* source, int x, int y);
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TMouseEvent OnMouseDown;
@@ -216,6 +243,12 @@ class TControl : public TComponent {
     TContextPopupEvent OnContextPopup;
     TCanResizeEvent OnCanResize;
     TConstrainedResizeEvent OnConstrainedResize;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TStartDragEvent OnStartDrag;
+    TEndDragEvent OnEndDrag;
+    TStartDockEvent OnStartDock;
+    TEndDragEvent OnEndDock;
 
   protected:
     explicit TControl(TComponent* owner);
@@ -245,6 +278,12 @@ class TControl : public TComponent {
     // Asks the parent to align its controls again when this control's place depends on it; an unaligned
     // control only tells the parent that it moved.
     void RequestAlign();
+    // Whether the control takes what is dragged over it: by default when it has OnDragOver, which decides.
+    virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+    virtual void DoStartDrag(TDragObject*& dragObject);
+    virtual void DoEndDrag(TObject* target, int x, int y);
+    virtual void DoStartDock(TDragDockObject*& dragObject);
+    virtual void DoEndDock(TObject* target, int x, int y);
     // Remembers the control's distances to its parent's edges, which anchors keep on a resize.
     void UpdateAnchorRules();
     // The bounds the anchors give for a parent client size.
@@ -253,6 +292,11 @@ class TControl : public TComponent {
   private:
     friend class TWinControl;
     friend class TControlActionLink;
+    friend class TDragManager;
+    // The dock site the control is in hears of its leaving for newTarget (nullptr: floating) and may refuse.
+    bool LeaveHostDockSite(TWinControl* newTarget);
+    // Leaves its host and docks into site, dropped at a client point of it.
+    bool DockInto(TWinControl* site, TDragDockObject& source, TPoint at);
     void MouseButtonDown(TMessage& m, TMouseButton button, bool doubleClick);
     void MouseButtonUp(TMessage& m, TMouseButton button);
     void ContextMenu(TMessage& m);
@@ -291,6 +335,9 @@ class TControl : public TComponent {
     std::unique_ptr<TBasicActionLink> FActionLink;
     TControlStyle FControlStyle{csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks};
     TControlState FControlState;
+    TDragMode FDragMode = dmManual;
+    TCursor FDragCursor = crDrag;
+    TDragKind FDragKind = dkDrag;
 };
 
 // A control's link to its action: each change of the action reaches the control's ActionChange.
@@ -306,6 +353,26 @@ class TControlActionLink : public TBasicActionLink {
   private:
     TControl* FClient;
 };
+
+// The drag and dock names that a class publishes, each group as the classes that publish it list it.
+template <class C>
+void PublishDragCursor(TPublisher<C>& p) {
+    p.Enum("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor, crDrag);
+}
+template <class C>
+void PublishDragKindAndMode(TPublisher<C>& p) {
+    p.Enum("DragKind", &TControl::DragKind, &TControl::SetDragKind, dkDrag)
+        .Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, dmManual);
+}
+template <class C>
+void PublishDragEvents(TPublisher<C>& p) {
+    p.Event("OnDragDrop", &TControl::OnDragDrop)
+        .Event("OnDragOver", &TControl::OnDragOver)
+        .Event("OnEndDock", &TControl::OnEndDock)
+        .Event("OnEndDrag", &TControl::OnEndDrag)
+        .Event("OnStartDock", &TControl::OnStartDock)
+        .Event("OnStartDrag", &TControl::OnStartDrag);
+}
 
 // Runs a handler at a dispatch boundary (a message, a paint, a tick): what it raises goes to the application.
 template <class F>

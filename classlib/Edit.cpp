@@ -89,11 +89,13 @@ void TCustomEdit::SetBorderStyle(TBorderStyle value) {
     if (value != bsNone) value = bsSingle;
     if (FBorderStyle == value) return;
     FBorderStyle = value;
-    if (HandleAllocated()) {
-        DWORD ex = GetWindowExStyle(Handle());
-        SetWindowExStyle(Handle(), value == bsSingle ? ex | WS_EX_CLIENTEDGE : ex & ~DWORD(WS_EX_CLIENTEDGE));
-        InvalidateLayout();
-    }
+    BorderChanged();
+}
+
+void TCustomEdit::BorderChanged() {
+    if (!HandleAllocated()) return;
+    UpdateSingleBorder(FBorderStyle == bsSingle);
+    InvalidateLayout();
 }
 
 void TCustomEdit::SetHideSelection(bool value) {
@@ -111,7 +113,7 @@ void TCustomEdit::SetAlignment(TAlignment value) {
 
 void TCustomEdit::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
-    if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+    SingleBorderParams(params, FBorderStyle == bsSingle);
 }
 
 void TCustomEdit::CreateHandleDone() {
@@ -378,7 +380,8 @@ void TCustomEdit::WndProc(TMessage& m) {
     case WM_LBUTTONUP: {
         auto alive = AliveMark();
         TWinControl::WndProc(m);
-        if (!alive.expired()) MouseSelect(m);
+        // A press that began a drag, and the moves of the drag, are not the edit's.
+        if (!alive.expired() && !Dragging()) MouseSelect(m);
         return;
     }
     case CM_FONTCHANGED:
@@ -388,6 +391,10 @@ void TCustomEdit::WndProc(TMessage& m) {
     case CM_ENABLEDCHANGED:
         TWinControl::WndProc(m);
         Invalidate();
+        return;
+    case CM_CTL3DCHANGED:
+        TWinControl::WndProc(m);
+        BorderChanged();
         return;
     }
     TWinControl::WndProc(m);

@@ -52,6 +52,10 @@ class TCustomEdit : public TWinControl {
     void SetAutoSelect(bool value) { FAutoSelect = value; }
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool value);
+    // Kept as layouts set it and read back: text is UTF-8 throughout, so there is no OEM code page to pass
+    // typed text through.
+    bool OEMConvert() const { return FOEMConvert; }
+    void SetOEMConvert(bool value) { FOEMConvert = value; }
     // Where each line lies across the text area; a line wider than the area starts at its left edge.
     TAlignment Alignment() const { return FAlignment; }
     void SetAlignment(TAlignment value);
@@ -108,6 +112,8 @@ class TCustomEdit : public TWinControl {
     void TextEdited();
     // The size, font or wrapping changed: relayout keeping the view.
     void InvalidateLayout();
+    // The border's look (BorderStyle, Ctl3D) changed.
+    void BorderChanged();
     // Moves the caret as a key does, remembering the column for vertical moves unless `vertical`.
     void MoveCaretTo(size_t pos, bool extend, bool vertical = false);
     int GoalX() const { return FGoalX; }
@@ -132,6 +138,7 @@ class TCustomEdit : public TWinControl {
 
     TTextEditCore FCore;
     TBorderStyle FBorderStyle = bsSingle;
+    bool FOEMConvert = false;
     bool FAutoSelect = true;
     bool FHideSelection = true;
     TAlignment FAlignment = taLeftJustify;

@@ -35,7 +35,7 @@ TCustomListBox::~TCustomListBox() {
 void TCustomListBox::CreateParams(TCreateParams& params) {
     TWinControl::CreateParams(params);
     params.Style |= WS_VSCROLL;
-    if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+    SingleBorderParams(params, FBorderStyle == bsSingle);
 }
 
 void TCustomListBox::CreateHandleDone() {
@@ -272,6 +272,10 @@ void TCustomListBox::WndProc(TMessage& m) {
     case WM_KILLFOCUS:
         TWinControl::WndProc(m);
         InvalidateItem(FItemIndex); // the focus rectangle
+        return;
+    case CM_CTL3DCHANGED:
+        TWinControl::WndProc(m);
+        UpdateSingleBorder(FBorderStyle == bsSingle);
         return;
     }
     TWinControl::WndProc(m);

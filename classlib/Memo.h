@@ -8,6 +8,17 @@ VMR_ENUM_NAMES(TScrollStyle, "ssNone", "ssHorizontal", "ssVertical", "ssBoth")
 
 class TCustomMemo;
 
+// What a published memo adds to TCustomMemo's names: the border's look, dragging and input methods.
+template <class C>
+void PublishMemoLook(TPublisher<C>& p) {
+    PublishCtl3D(p);
+    PublishDragCursor(p);
+    PublishDragKindAndMode(p);
+    PublishIme(p);
+    p.Boolean("OEMConvert", &TCustomEdit::OEMConvert, &TCustomEdit::SetOEMConvert, false);
+    PublishDragEvents(p);
+}
+
 // The memo's lines: a view of its text split at its line breaks, so both always agree.
 class TMemoStrings : public TStrings {
     VMR_CLASS(TMemoStrings, TStrings)
@@ -80,6 +91,9 @@ class TCustomMemo : public TCustomEdit {
 
 class TMemo : public TCustomMemo {
     VMR_CLASS(TMemo, TCustomMemo)
+
+  public:
+    static void PublishProperties(TPublisher<TMemo>& p) { PublishMemoLook(p); }
 
   protected:
     explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}

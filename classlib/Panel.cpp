@@ -23,6 +23,16 @@ void TCustomPanel::InsetsChanged() {
     Invalidate();
 }
 
+void TPanel::PublishProperties(TPublisher<TPanel>& p) {
+    PublishCtl3D(p);
+    PublishDragCursor(p);
+    PublishDragKindAndMode(p);
+    PublishDragEvents(p);
+    PublishDockSiteEvents(p);
+    p.Boolean("DockSite", &TPanel::DockSite, &TPanel::SetDockSite, false)
+        .Event("OnGetSiteInfo", &TPanel::OnGetSiteInfo);
+}
+
 void TCustomPanel::SetBevelOuter(TPanelBevel value) {
     if (FBevelOuter == value) return;
     FBevelOuter = value;
@@ -57,7 +67,7 @@ void TCustomPanel::SetAlignment(TAlignment value) {
 
 void TCustomPanel::AdjustClientRect(TRect& rect) {
     TCustomControl::AdjustClientRect(rect); // BorderWidth
-    int inset = (FBorderStyle == bsSingle ? 1 : 0) + BevelInset(FBevelOuter) + BevelInset(FBevelInner);
+    int inset = BorderInset() + BevelInset(FBevelOuter) + BevelInset(FBevelInner);
     rect = TRect{rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset};
 }
 
@@ -71,10 +81,24 @@ void TCustomPanel::PaintBevel(TRect& rect, TPanelBevel bevel) {
     }
 }
 
+int TCustomPanel::BorderInset() const {
+    if (FBorderStyle != bsSingle) return 0;
+    return Ctl3D() ? 2 : 1;
+}
+
+// Sunken as the platform's client edge with Ctl3D, else a flat line.
+void TCustomPanel::PaintBorder(TRect& rect) {
+    if (FBorderStyle != bsSingle) return;
+    TCanvas* canvas = Canvas();
+    if (!Ctl3D()) return Frame3D(canvas, rect, clWindowFrame, clWindowFrame, 1);
+    Frame3D(canvas, rect, clBtnShadow, clBtnHighlight, 1);
+    Frame3D(canvas, rect, cl3DDkShadow, cl3DLight, 1);
+}
+
 void TCustomPanel::Paint() {
     TCanvas* canvas = Canvas();
     TRect rect = ClientRect();
-    if (FBorderStyle == bsSingle) Frame3D(canvas, rect, clWindowFrame, clWindowFrame, 1);
+    PaintBorder(rect);
     PaintBevel(rect, FBevelOuter);
     // BorderWidth is the face colour between the bevels.
     Frame3D(canvas, rect, Color(), Color(), BorderWidth());
@@ -98,6 +122,10 @@ void TCustomPanel::WndProc(TMessage& m) {
     switch (m.Msg) {
     case WM_ERASEBKGND: // Paint covers every pixel
         m.Result = 1;
+        return;
+    case CM_CTL3DCHANGED:
+        TCustomControl::WndProc(m);
+        if (FBorderStyle == bsSingle) InsetsChanged();
         return;
     }
     TCustomControl::WndProc(m);

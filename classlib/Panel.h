@@ -44,6 +44,8 @@ class TCustomPanel : public TCustomControl {
   private:
     // The width a bevel takes from each side.
     int BevelInset(TPanelBevel bevel) const { return bevel == bvNone ? 0 : FBevelWidth; }
+    int BorderInset() const;
+    void PaintBorder(TRect& rect);
     void PaintBevel(TRect& rect, TPanelBevel bevel);
 
     TPanelBevel FBevelOuter = bvRaised;
@@ -56,6 +58,9 @@ class TCustomPanel : public TCustomControl {
 
 class TPanel : public TCustomPanel {
     VMR_CLASS(TPanel, TCustomPanel)
+
+  public:
+    static void PublishProperties(TPublisher<TPanel>& p);
 
   protected:
     explicit TPanel(TComponent* owner) : TCustomPanel(owner) {}

@@ -73,6 +73,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
     Destroying();
+    TDragManager::ControlDestroying(this);
     // Leave the parent (and the form's focus) while this is still a windowed control to it.
     if (Parent()) Parent()->RemoveControl(this);
     DestroyHandle();
@@ -287,6 +288,7 @@ void TWinControl::InsertControl(TControl* control) {
     control->Perform(CM_PARENTFONTCHANGED);
     control->Perform(CM_PARENTSHOWHINTCHANGED);
     control->Perform(CM_PARENTBIDIMODECHANGED);
+    control->Perform(CM_PARENTCTL3DCHANGED);
     control->UpdateAnchorRules();
     control->Invalidate();
     AlignControl(control);
@@ -440,6 +442,76 @@ void TWinControl::AlignControls(TControl* changed, TRect& rect) {
 void TWinControl::Loaded() {
     TControl::Loaded();
     if (FAlignPending) Realign();
+}
+
+// ---- look, input methods and docking ---------------------------------------------------------------------
+
+void TWinControl::SetCtl3D(bool value) {
+    if (FCtl3D == value && !FParentCtl3D) return;
+    bool changed = FCtl3D != value;
+    FCtl3D = value;
+    FParentCtl3D = false;
+    if (changed) Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SetParentCtl3D(bool value) {
+    if (FParentCtl3D == value) return;
+    FParentCtl3D = value;
+    if (value) TakeParentCtl3D();
+}
+
+void TWinControl::TakeParentCtl3D() {
+    if (!Parent() || Parent()->FCtl3D == FCtl3D) return;
+    FCtl3D = Parent()->FCtl3D;
+    Perform(CM_CTL3DCHANGED);
+}
+
+void TWinControl::SingleBorderParams(TCreateParams& params, bool bordered) const {
+    if (!bordered) return;
+    if (FCtl3D)
+        params.ExStyle |= WS_EX_CLIENTEDGE;
+    else
+        params.Style |= WS_BORDER;
+}
+
+void TWinControl::UpdateSingleBorder(bool bordered) {
+    if (!FHandle) return;
+    TCreateParams params;
+    params.Style = GetWindowStyle(FHandle) & ~DWORD(WS_BORDER);
+    params.ExStyle = GetWindowExStyle(FHandle) & ~DWORD(WS_EX_CLIENTEDGE);
+    SingleBorderParams(params, bordered);
+    SetWindowStyle(FHandle, params.Style);
+    SetWindowExStyle(FHandle, params.ExStyle);
+}
+
+void TWinControl::SetDockSite(bool value) {
+    if (FDockSite == value) return;
+    FDockSite = value;
+    TDragManager::RegisterDockSite(this, value);
+}
+
+void TWinControl::DockOver(TDragDockObject* source, int x, int y, TDragState state, bool& accept) {
+    if (OnDockOver) OnDockOver(this, source, x, y, state, accept);
+}
+
+void TWinControl::DockDrop(TDragDockObject* source, int x, int y) {
+    TRect r = source->DockRect();
+    TPoint at = ScreenToClient(r.TopLeft());
+    TControl* client = source->Control();
+    auto alive = AliveMark();
+    client->SetParent(this);
+    client->SetBounds(at.X, at.Y, r.Width(), r.Height());
+    if (OnDockDrop && !alive.expired()) OnDockDrop(this, source, x, y);
+}
+
+bool TWinControl::DoUnDock(TWinControl* newTarget, TControl* client) {
+    bool allow = true;
+    if (OnUnDock) OnUnDock(this, client, newTarget, allow);
+    return allow;
+}
+
+void TWinControl::GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock) {
+    if (OnGetSiteInfo) OnGetSiteInfo(this, client, influenceRect, mousePos, canDock);
 }
 
 // ---- focus and tab order ---------------------------------------------------------------------------------
@@ -665,6 +737,7 @@ bool TWinControl::RouteMouseToControl(TMessage& m) {
 }
 
 void TWinControl::WndProc(TMessage& m) {
+    if (TDragManager::HandleMessage(this, m)) return;
     switch (m.Msg) {
     // As on the platform, the window is enabled or disabled while the notification is handled, so that
     // handlers after this one find its state (and its scroll bars') changed.
@@ -741,6 +814,12 @@ void TWinControl::WndProc(TMessage& m) {
     case CM_BIDIMODECHANGED:
         TControl::WndProc(m);
         return NotifyControls(CM_PARENTBIDIMODECHANGED);
+    case CM_CTL3DCHANGED:
+        TControl::WndProc(m);
+        return NotifyControls(CM_PARENTCTL3DCHANGED);
+    case CM_PARENTCTL3DCHANGED:
+        if (FParentCtl3D) TakeParentCtl3D();
+        return;
     case CM_TEXTCHANGED:
         if (FHandle) SetWindowText(FHandle, Text());
         break;

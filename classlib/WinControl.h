@@ -14,6 +14,15 @@ struct TCreateParams {
     UINT ClassStyle = 0;
 };
 
+// How an input method should behave in the control.
+enum class TImeMode {
+    imDisable, imClose, imOpen, imDontCare, imSAlpha, imAlpha, imHira, imSKata, imKata, imChinese, imSHanguel,
+    imHanguel
+};
+using enum TImeMode;
+VMR_ENUM_NAMES(TImeMode, "imDisable", "imClose", "imOpen", "imDontCare", "imSAlpha", "imAlpha", "imHira",
+               "imSKata", "imKata", "imChinese", "imSHanguel", "imHanguel")
+
 // A control with a window of its own, made when first needed, and child controls: the non-windowed ones
 // painted by it in creation order, beneath the windowed ones. It takes the focus and the keyboard.
 class TWinControl : public TControl {
@@ -62,6 +71,23 @@ class TWinControl : public TControl {
 
     int BorderWidth() const { return FBorderWidth; }
     void SetBorderWidth(int value);
+    // A control with a single border shows it sunken with Ctl3D, else as a flat line one pixel wide.
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool value);
+    bool ParentCtl3D() const { return FParentCtl3D; }
+    void SetParentCtl3D(bool value);
+    // Input methods on Linux are the desktop's: these are kept as layouts set them and read back, and
+    // steer nothing.
+    TImeMode ImeMode() const { return FImeMode; }
+    void SetImeMode(TImeMode value) { FImeMode = value; }
+    const std::string& ImeName() const { return FImeName; }
+    void SetImeName(const std::string& value) { FImeName = value; }
+
+    // A dock site takes controls of DragKind dkDock dropped on it.
+    bool DockSite() const { return FDockSite; }
+    void SetDockSite(bool value);
+    // The drag dropped a control on this site: it moves into the site at the dock rectangle, then OnDockDrop.
+    virtual void DockDrop(TDragDockObject* source, int x, int y);
 
     TRect ClientRect() override;
     void SetBounds(int left, int top, int width, int height) override;
@@ -81,6 +107,10 @@ class TWinControl : public TControl {
     TKeyEvent OnKeyDown;
     TKeyPressEvent OnKeyPress;
     TKeyEvent OnKeyUp;
+    TDockOverEvent OnDockOver;
+    TDockDropEvent OnDockDrop;
+    TUnDockEvent OnUnDock;
+    TGetSiteInfoEvent OnGetSiteInfo;
 
   protected:
     explicit TWinControl(TComponent* owner);
@@ -117,8 +147,20 @@ class TWinControl : public TControl {
     virtual void DoEnter();
     virtual void DoExit();
 
+    // Whether the site takes the control dragged over it: yes unless OnDockOver says no.
+    virtual void DockOver(TDragDockObject* source, int x, int y, TDragState state, bool& accept);
+    // A docked control leaves for newTarget (nullptr: it floats); false keeps it here.
+    virtual bool DoUnDock(TWinControl* newTarget, TControl* client);
+    // Where the site takes docking controls (by default its window and ten pixels round it), and whether.
+    virtual void GetSiteInfo(TControl* client, TRect& influenceRect, TPoint mousePos, bool& canDock);
+
+    // The style bits of a single border as Ctl3D draws it; UpdateSingleBorder puts them on the window.
+    void SingleBorderParams(TCreateParams& params, bool bordered) const;
+    void UpdateSingleBorder(bool bordered);
+
   private:
     friend class TControl;
+    friend class TDragManager;
     friend class TCustomForm;
     friend LRESULT ControlWindowProc(HWND, UINT, WPARAM, LPARAM);
     void CreateChildHandles();
@@ -135,6 +177,7 @@ class TWinControl : public TControl {
     void EraseBackground(TMessage& m);
     void WindowPainting(TMessage& m);
     void SetCursorFor(TMessage& m);
+    void TakeParentCtl3D();
 
     HWND FHandle = nullptr;
     std::vector<TControl*> FControls;
@@ -145,4 +188,26 @@ class TWinControl : public TControl {
     int FAlignDisabled = 0;
     bool FAligning = false;
     bool FAlignPending = false;
+    bool FCtl3D = true;
+    bool FParentCtl3D = true;
+    TImeMode FImeMode = imDontCare;
+    std::string FImeName;
+    bool FDockSite = false;
 };
+
+template <class C>
+void PublishCtl3D(TPublisher<C>& p) {
+    p.Boolean("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D, true)
+        .Boolean("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D, true);
+}
+template <class C>
+void PublishIme(TPublisher<C>& p) {
+    p.Enum("ImeMode", &TWinControl::ImeMode, &TWinControl::SetImeMode, imDontCare)
+        .String("ImeName", &TWinControl::ImeName, &TWinControl::SetImeName);
+}
+template <class C>
+void PublishDockSiteEvents(TPublisher<C>& p) {
+    p.Event("OnDockDrop", &TWinControl::OnDockDrop)
+        .Event("OnDockOver", &TWinControl::OnDockOver)
+        .Event("OnUnDock", &TWinControl::OnUnDock);
+}

@@ -23,6 +23,7 @@ void TtavCheckBox::PublishProperties(TPublisher<TtavCheckBox>& p) {
         .String("Caption", &TtavCheckBox::Caption, &TtavCheckBox::SetCaption)
         .Enum("State", &TtavCheckBox::State, &TtavCheckBox::SetState, cbUnchecked)
         .Boolean("Transparent", &TtavCheckBox::Transparent, &TtavCheckBox::SetTransparent, false);
+    PublishDragEvents(p);
 }
 
 void TtavCheckBox::SetChecked(bool value) {

@@ -59,6 +59,9 @@ class TtavCustomComboBox : public TCustomComboBox {
 class TtavComboBox : public TtavCustomComboBox {
     VMR_CLASS(TtavComboBox, TtavCustomComboBox)
 
+  public:
+    static void PublishProperties(TPublisher<TtavComboBox>& p) { PublishComboBoxLook(p); }
+
   protected:
     explicit TtavComboBox(TComponent* owner) : TtavCustomComboBox(owner) {}
 };

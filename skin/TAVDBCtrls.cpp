@@ -374,7 +374,11 @@ void TtavDBNavigator::PublishProperties(TPublisher<TtavDBNavigator>& p) {
         .Boolean("ConfirmDelete", &TtavDBNavigator::ConfirmDelete, &TtavDBNavigator::SetConfirmDelete, true)
         .Boolean("TabStop", &TtavDBNavigator::TabStop, &TtavDBNavigator::SetTabStop, false)
         .Event("BeforeAction", &TtavDBNavigator::BeforeAction)
-        .Event("OnClick", &TtavDBNavigator::OnClick);
+        .Event("OnClick", &TtavDBNavigator::OnClick)
+        .Boolean("ParentCtl3D", &TtavDBNavigator::ParentCtl3D, &TtavDBNavigator::SetParentCtl3D, true);
+    PublishDragCursor(p);
+    PublishDragKindAndMode(p);
+    PublishDragEvents(p);
 }
 
 void TtavDBNavigator::CreateButtons() {

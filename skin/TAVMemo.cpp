@@ -24,6 +24,7 @@ void TtavMemo::PublishProperties(TPublisher<TtavMemo>& p) {
         .Color("BorderColor", &TtavMemo::BorderColor, &TtavMemo::SetBorderColor, clBlack)
         .Component("VScrollBar", &TtavMemo::VScrollBar, &TtavMemo::SetVScrollBar)
         .Component("HScrollBar", &TtavMemo::HScrollBar, &TtavMemo::SetHScrollBar);
+    PublishMemoLook(p);
 }
 
 void TtavMemo::SetFileTheme(TtavFileTheme* value) {

@@ -72,6 +72,9 @@ void TtavScrollBar::PublishProperties(TPublisher<TtavScrollBar>& p) {
         .Integer("LargeChange", &TtavScrollBar::LargeChange, &TtavScrollBar::SetLargeChange, 2)
         .Integer("PageSize", &TtavScrollBar::PageSize, &TtavScrollBar::SetPageSize, 2)
         .Event("OnChange", &TtavScrollBar::OnChange);
+    PublishDragCursor(p);
+    PublishDragKindAndMode(p);
+    PublishDragEvents(p);
 }
 
 // ---- properties ------------------------------------------------------------------------------------------

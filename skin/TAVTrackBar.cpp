@@ -53,6 +53,9 @@ void TtavTrackBar::PublishProperties(TPublisher<TtavTrackBar>& p) {
         .Boolean("Transparent", &TtavTrackBar::Transparent, &TtavTrackBar::SetTransparent)
         .Integer("Frequency", &TtavTrackBar::Frequency, &TtavTrackBar::SetFrequency, 1)
         .Event("OnChange", &TtavTrackBar::OnChange);
+    PublishDragKindAndMode(p);
+    PublishDragEvents(p);
+    PublishDockSiteEvents(p);
 }
 
 // ---- properties ------------------------------------------------------------------------------------------

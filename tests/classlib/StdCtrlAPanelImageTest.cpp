@@ -24,11 +24,15 @@ TEST_F(PanelTest, AlignedChildrenLieInsideBorderBevelsAndBorderWidth) {
     EXPECT_EQ(top->BoundsRect(), (TRect{1, 1, 199, 21}));
     EXPECT_EQ(rest->BoundsRect(), (TRect{1, 21, 199, 99}));
 
-    // Border 1, outer bevel 2, inner bevel 2, BorderWidth 3: 8 pixels on each side.
+    // Sunken border 2, outer bevel 2, inner bevel 2, BorderWidth 3: 9 pixels on each side; a flat border
+    // without Ctl3D takes one.
     panel->SetBorderStyle(bsSingle);
     panel->SetBevelWidth(2);
     panel->SetBevelInner(bvLowered);
     panel->SetBorderWidth(3);
+    EXPECT_EQ(top->BoundsRect(), (TRect{9, 9, 191, 29}));
+    EXPECT_EQ(rest->BoundsRect(), (TRect{9, 29, 191, 91}));
+    panel->SetCtl3D(false);
     EXPECT_EQ(top->BoundsRect(), (TRect{8, 8, 192, 28}));
     EXPECT_EQ(rest->BoundsRect(), (TRect{8, 28, 192, 92}));
 
@@ -50,7 +54,14 @@ TEST_F(PanelTest, PaintsBorderBevelsAndFace) {
     panel->SetBounds(10, 10, 100, 60);
     panel->SetBorderStyle(bsSingle);
     panel->SetBevelInner(bvLowered);
-    // Frame, then the raised outer bevel, then the lowered inner one, then the face.
+    // With Ctl3D the border is sunken, two pixels wide.
+    EXPECT_EQ(Pixel(10, 10), RGB(clBtnShadow));
+    EXPECT_EQ(Pixel(11, 11), RGB(cl3DDkShadow));
+    EXPECT_EQ(Pixel(109, 69), RGB(clBtnHighlight));
+    EXPECT_EQ(Pixel(108, 68), RGB(cl3DLight));
+    EXPECT_EQ(Pixel(12, 12), RGB(clBtnHighlight)) << "the raised outer bevel";
+    // Without: a flat frame, then the raised outer bevel, then the lowered inner one, then the face.
+    panel->SetCtl3D(false);
     EXPECT_EQ(Pixel(10, 10), RGB(clWindowFrame));
     EXPECT_EQ(Pixel(11, 11), RGB(clBtnHighlight));
     EXPECT_EQ(Pixel(108, 68), RGB(clBtnShadow));

@@ -1,9 +1,14 @@
 // What a form layout can set on the picture panel, the caption panel, the picture button, the track bar, the
 // scroll bar, the combo box, the frame, its title bar and the two menus: each name they publish, their own
-// and the class library's.
+// and the class library's. The drag, dock, 3-D and input-method names are published exactly where listed.
 #include "skin/TAVButton.h"
+#include "skin/TAVCheckBox.h"
 #include "skin/TAVComboBox.h"
+#include "skin/TAVDBCtrls.h"
 #include "skin/TAVForm.h"
+#include "skin/TAVMemo.h"
+#include "skin/TAVToolBar.h"
+#include "skin/TAVURLLabel.h"
 #include "skin/TAVImagePanel.h"
 #include "skin/TAVMainMenu.h"
 #include "skin/TAVPopupMenu.h"
@@ -66,7 +71,6 @@ TEST(PublishedPropertiesTest, EachClassPublishesWhatALayoutMaySet) {
         "OnEnter", "OnExit"};
     EXPECT_EQ(Unpublished(TtavScrollBar::StaticClassInfo(), scrollBar), std::vector<std::string>{});
 
-    // Drag, dock, IME and 3-D names stay out: the class library has none of them.
     const std::vector<std::string> comboBox = {
         "UIStyle", "FileTheme", "BorderColor", "ButtonColor", "ArrowColor", "AutoComplete", "AutoDropDown",
         "Style", "Anchors", "BiDiMode", "CharCase", "Color", "Constraints", "DropDownCount", "Enabled", "Font",
@@ -105,6 +109,50 @@ TEST(PublishedPropertiesTest, TheFrameItsTitleBarAndTheMainMenuPublishWhatALayou
         "FontColor", "BorderColor", "FlatMenu", "FontName", "FontSize", "FontCharset", "Images", "Alignment",
         "AutoPopup", "AutoHotkeys", "AutoLineReduction", "BiDiMode", "ParentBiDiMode", "OnPopup"};
     EXPECT_EQ(Unpublished(TtavPopupMenu::StaticClassInfo(), popupMenu), std::vector<std::string>{});
+}
+
+// The names of dragging, docking, the 3-D border and input methods that a class publishes.
+std::vector<std::string> DragDockNames(const TClassInfo& info) {
+    static const std::vector<std::string> all = {
+        "Ctl3D", "DockSite", "DragCursor", "DragKind", "DragMode", "ImeMode", "ImeName", "OEMConvert",
+        "OnDockDrop", "OnDockOver", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnGetSiteInfo",
+        "OnStartDock", "OnStartDrag", "OnUnDock", "ParentCtl3D"};
+    std::vector<std::string> published;
+    for (const std::string& name : all)
+        if (info.FindProperty(name)) published.push_back(name);
+    return published;
+}
+
+TEST(PublishedPropertiesTest, DragDockAnd3DNamesArePublishedExactlyWhereListed) {
+    using V = std::vector<std::string>;
+    const V dragEvents = {"OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag", "OnStartDock", "OnStartDrag"};
+    EXPECT_EQ(DragDockNames(TtavComboBox::StaticClassInfo()),
+              (V{"Ctl3D", "DragCursor", "DragKind", "DragMode", "ImeMode", "ImeName", "OnDragDrop", "OnDragOver",
+                 "OnEndDock", "OnEndDrag", "OnStartDock", "OnStartDrag", "ParentCtl3D"}));
+    EXPECT_EQ(DragDockNames(TtavCheckBox::StaticClassInfo()), dragEvents);
+    EXPECT_EQ(DragDockNames(TtavTrackBar::StaticClassInfo()),
+              (V{"DragKind", "DragMode", "OnDockDrop", "OnDockOver", "OnDragDrop", "OnDragOver", "OnEndDock",
+                 "OnEndDrag", "OnStartDock", "OnStartDrag", "OnUnDock"}));
+    EXPECT_EQ(DragDockNames(TtavScrollBar::StaticClassInfo()),
+              (V{"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
+                 "OnStartDock", "OnStartDrag"}));
+    EXPECT_EQ(DragDockNames(TtavMemo::StaticClassInfo()),
+              (V{"Ctl3D", "DragCursor", "DragKind", "DragMode", "ImeMode", "ImeName", "OEMConvert", "OnDragDrop",
+                 "OnDragOver", "OnEndDock", "OnEndDrag", "OnStartDock", "OnStartDrag", "ParentCtl3D"}));
+    EXPECT_EQ(DragDockNames(TtavDBNavigator::StaticClassInfo()),
+              (V{"DragCursor", "DragKind", "DragMode", "OnDragDrop", "OnDragOver", "OnEndDock", "OnEndDrag",
+                 "OnStartDock", "OnStartDrag", "ParentCtl3D"}));
+    EXPECT_TRUE(TtavTrackBar::StaticClassInfo().FindProperty("OnCanResize"));
+    EXPECT_TRUE(TtavTrackBar::StaticClassInfo().FindProperty("OnResize"));
+    EXPECT_TRUE(TtavDBNavigator::StaticClassInfo().FindProperty("OnResize"));
+
+    // The skinned controls whose lists have none of them publish none.
+    for (const TClassInfo* info :
+         {&TtavButton::StaticClassInfo(), &TtavImageButton::StaticClassInfo(), &TtavImagePanel::StaticClassInfo(),
+          &TtavPanel::StaticClassInfo(), &TtavForm::StaticClassInfo(), &TtavToolBar::StaticClassInfo(),
+          &TtavURLLabel::StaticClassInfo(), &TtavDBEdit::StaticClassInfo(), &TtavDBMemo::StaticClassInfo(),
+          &TtavDBLookupListBox::StaticClassInfo()})
+        EXPECT_EQ(DragDockNames(*info), V{}) << info->Name();
 }
 
 } // namespace
