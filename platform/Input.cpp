@@ -282,7 +282,11 @@ void HandleHostEvent(const THostEvent& ev) {
             ws.FocusLeaving = nullptr;
             // A menu, a drop-down list or a hint that the desktop focused leaves the activation where it is.
             if (FindWindow(h)->ExStyle & WS_EX_NOACTIVATE) break;
-            if (!IsWindowEnabled(h)) h = EnabledOwnedWindow(h);
+            if (!IsWindowEnabled(h)) {
+                h = EnabledOwnedWindow(h);
+                // The desktop focused a window that a modal one disabled: the keyboard goes to that one.
+                if (h && h == ws.Active) FindWindow(h)->Surface->TakeFocus();
+            }
             if (h) ActivateWindow(h, WA_ACTIVE);
         }
         break;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -414,6 +415,206 @@ TEST_P(ProgramOnTheDesktop, AfterMaximiseAndRestoreTheGridShowsItsScrollBarAndTh
     EXPECT_TRUE(WaitFor([&] { return !SamePixels(FScreen->Grab(bar), shown); })) << "the wheel did not scroll the grid";
     EXPECT_EQ(Settled(title), spell);
 
+    program.Terminate();
+    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+}
+
+// Places in the main window at its first size: two edits of the spell's details, the print and "?" buttons.
+constexpr TRect TargetEdit = Bounds(310, 70, 280, 14), CastingTimeEdit = Bounds(310, 86, 280, 13);
+constexpr TPoint PrintButton{426, 541}, AboutButton{664, 541};
+constexpr const char* AboutTitle = "About...";
+constexpr const char* PreviewTitle = "Anteprima di stampa";
+constexpr const char* SetupTitle = "Impostazione stampa";
+
+TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPressAndRelease) {
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> found = WaitForWindow(MainTitle, 20s);
+    ASSERT_TRUE(found) << program.Errors();
+    const TPoint w = found->TopLeft();
+    const TRect target = TargetEdit.Offsetted(w.X, w.Y), castingTime = CastingTimeEdit.Offsetted(w.X, w.Y);
+    const TPoint inTarget{target.Left + target.Width() / 2, target.Top + target.Height() / 2};
+    Settled(*found);
+
+    // A letter typed at the end of the target's edit.
+    FScreen->Click(inTarget);
+    FScreen->PressKey("End");
+    const uint64_t original = Settled(target);
+    FScreen->PressKey("x");
+    ASSERT_TRUE(WaitForChange(target, original)) << "the letter did not reach the edit";
+
+    // Alt goes down in the program; a shortcut's grab takes the keyboard, and Alt comes up there.
+    FScreen->KeyDown("Alt_L");
+    ASSERT_TRUE(FScreen->GrabKeyboard());
+    FScreen->KeyUp("Alt_L");
+    FScreen->UngrabKeyboard();
+
+    // BackSpace deletes the letter; F4 alone ends nothing, and the letter typed after it shows.
+    FScreen->PressKey("BackSpace");
+    EXPECT_TRUE(WaitFor([&] { return FScreen->Fingerprint(target) == original; })) << "BackSpace deleted nothing";
+    FScreen->PressKey("F4");
+    FScreen->PressKey("y");
+    EXPECT_TRUE(WaitForChange(target, original)) << "after F4 the letter did not reach the edit";
+    EXPECT_FALSE(program.WaitExit(0ms)) << "F4 alone ended the program";
+    FScreen->PressKey("BackSpace");
+    EXPECT_TRUE(WaitFor([&] { return FScreen->Fingerprint(target) == original; }));
+
+    // Tab moves the focus on to the casting time's edit.
+    const uint64_t casting = Settled(castingTime);
+    FScreen->PressKey("Tab");
+    FScreen->PressKey("z");
+    EXPECT_TRUE(WaitForChange(castingTime, casting)) << "Tab did not move the focus";
+    Shot(Bounds(w.X, w.Y, 701, 120), "vmr-keys-after-grab");
+
+    // Alt+F4 on the About window closes it (the window manager's shortcut, or the program's own without one),
+    // and keys go on working in the main window.
+    FScreen->Click(w + AboutButton);
+    ASSERT_TRUE(WaitForWindow(AboutTitle, 8s)) << "no About window";
+    Settled(Bounds(w.X, w.Y, 701, 562));
+    FScreen->PressKey("F4", {"Alt_L"});
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); })) << "Alt+F4 left the About window";
+    FScreen->Click(inTarget);
+    FScreen->PressKey("End");
+    const uint64_t before = Settled(target);
+    FScreen->PressKey("BackSpace");
+    EXPECT_TRUE(WaitForChange(target, before)) << "after Alt+F4 BackSpace deleted nothing";
+    EXPECT_FALSE(program.WaitExit(0ms));
+
+    program.Terminate();
+    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+}
+
+TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesToClose) {
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> found = WaitForWindow(MainTitle, 20s);
+    ASSERT_TRUE(found) << program.Errors();
+    const TPoint w = found->TopLeft();
+    Settled(*found);
+
+    // The About window belongs to the main window, as a window of its own kind.
+    FScreen->Click(w + AboutButton);
+    ASSERT_TRUE(WaitForWindow(AboutTitle, 8s)) << "no About window";
+    EXPECT_EQ(FScreen->TransientForTitle(AboutTitle), MainTitle);
+    EXPECT_EQ(FScreen->AtomNames(AboutTitle, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+    ASSERT_TRUE(FScreen->RequestClose(AboutTitle));
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); }));
+
+    // The preview is the main window's modal dialog.
+    FScreen->Click(w + PrintButton);
+    const std::optional<TRect> preview = WaitForWindow(PreviewTitle, 20s);
+    ASSERT_TRUE(preview) << "no preview";
+    EXPECT_EQ(FScreen->TransientForTitle(PreviewTitle), MainTitle);
+    EXPECT_EQ(FScreen->AtomNames(PreviewTitle, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+    const std::vector<std::string> state = FScreen->AtomNames(PreviewTitle, "_NET_WM_STATE");
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MODAL"), state.end());
+
+    // A click on the disabled main window leaves the preview above it.
+    const uint64_t shown = Settled(*preview);
+    FScreen->Click(w + TPoint{30, 300});
+    EXPECT_EQ(Settled(*preview), shown) << "the main window came over the preview";
+    EXPECT_TRUE(FScreen->IsAbove(PreviewTitle, MainTitle));
+    Shot(Bounds(w.X, w.Y, preview->Right - w.X, preview->Bottom - w.Y), "vmr-preview-over-main");
+
+    // The printer set-up is the preview's modal dialog.
+    FScreen->Click(preview->TopLeft() + TPoint{368, 36});
+    ASSERT_TRUE(WaitForWindow(SetupTitle, 8s)) << "no printer set-up";
+    EXPECT_EQ(FScreen->TransientForTitle(SetupTitle), PreviewTitle);
+    EXPECT_EQ(FScreen->AtomNames(SetupTitle, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+    ASSERT_TRUE(FScreen->RequestClose(SetupTitle));
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(SetupTitle); })) << "the set-up did not close";
+
+    // Asked to close while the preview shows, the main window refuses; the preview closes, and the program
+    // goes on.
+    ASSERT_TRUE(FScreen->RequestClose(MainTitle));
+    ASSERT_TRUE(FScreen->RequestClose(PreviewTitle));
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(PreviewTitle); })) << "the preview did not close";
+    EXPECT_FALSE(program.WaitExit(0ms)) << "the close request ended the program under the preview";
+    const TRect title = Bounds(w.X + 200, w.Y + 40, 400, 30);
+    const uint64_t before = Settled(title);
+    FScreen->Click(w + TPoint{60, 142});
+    EXPECT_TRUE(WaitForChange(title, before)) << "the main window took no click after the preview";
+
+    program.Terminate();
+    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+}
+
+// Under a window manager: minimise and restore carry the owned windows along, and its end leaves the keyboard
+// with the program.
+class ProgramUnderOpenbox : public ProgramOnXvfb {
+  protected:
+    void SetUp() override {
+        ProgramOnXvfb::SetUp();
+        if (IsSkipped()) return;
+        FManager = std::make_unique<TWindowManager>(FServer.Display());
+        if (!FManager->Running()) GTEST_SKIP() << "openbox does not run here";
+        fs::copy_file(VMR_SAMPLE_DATABASE, Folder() / "Incantesimi.mdb");
+    }
+    void TearDown() override {
+        FManager.reset();
+        ProgramOnXvfb::TearDown();
+    }
+
+    std::unique_ptr<TWindowManager> FManager;
+};
+
+TEST_F(ProgramUnderOpenbox, AMaximisedWindowMinimisedAndRestoredComesBackMaximisedWithItsAboutWindow) {
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> found = WaitForWindow(MainTitle, 20s);
+    ASSERT_TRUE(found) << program.Errors();
+    const TPoint w = found->TopLeft();
+    Settled(*found);
+    FScreen->Click(w + AboutButton);
+    ASSERT_TRUE(WaitForWindow(AboutTitle, 8s)) << "no About window";
+
+    // Maximised by its button.
+    FScreen->Click(w + TPoint{671, 11});
+    ASSERT_TRUE(WaitFor([&] { return FScreen->FindWindow(MainTitle).value_or(TRect{}).Width() > 701; }))
+        << "no maximise";
+    const TRect maximised = *FScreen->FindWindow(MainTitle);
+    Settled(maximised);
+
+    // Minimised by its button, the About window leaves with it; restored, both come back, the main window as
+    // large as before.
+    FScreen->Click({maximised.Right - 50, maximised.Top + 11});
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(MainTitle); })) << "openbox did not minimise it";
+    EXPECT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); })) << "the About window stayed";
+    ASSERT_TRUE(FScreen->ActivateWindow(MainTitle));
+    ASSERT_TRUE(WaitFor([&] { return FScreen->FindWindow(MainTitle).has_value(); })) << "no restore";
+    EXPECT_TRUE(WaitForWindow(AboutTitle, 8s)) << "the About window did not come back";
+    Settled(maximised);
+    EXPECT_EQ(FScreen->FindWindow(MainTitle), maximised);
+    SavePNGFile(FScreen->Grab(maximised), (fs::current_path() / "vmr-restored-maximised-openbox.png").string());
+
+    program.Terminate();
+    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+}
+
+TEST_F(ProgramUnderOpenbox, AfterTheWindowManagerEndsKeysReachTheFocusedControlWithoutAClick) {
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> found = WaitForWindow(MainTitle, 20s);
+    ASSERT_TRUE(found) << program.Errors();
+    const TPoint w = found->TopLeft();
+    const TRect title = Bounds(w.X + 200, w.Y + 40, 400, 30);
+    const uint64_t first = Settled(title);
+    FScreen->Click(w + TPoint{60, 142});
+    ASSERT_TRUE(WaitForChange(title, first)) << "the click on the spell list was ignored";
+
+    // Ended cleanly, then (under a new manager) killed: each time a typed letter reaches the spell list.
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        FManager->Stop(signal);
+        EXPECT_TRUE(WaitFor([&] { return FScreen->HasFocus(MainTitle); })) << "no keyboard after signal " << signal;
+        const uint64_t before = Settled(title);
+        FScreen->PressKey("BackSpace"); // a new search, however soon after the last letter
+        FScreen->PressKey(signal == SIGTERM ? "m" : "c");
+        EXPECT_TRUE(WaitForChange(title, before)) << "the letter was lost after signal " << signal;
+        if (signal == SIGTERM) {
+            FManager = std::make_unique<TWindowManager>(FServer.Display());
+            ASSERT_TRUE(FManager->Running());
+            ASSERT_TRUE(WaitFor([&] { return FScreen->HasFocus(MainTitle) || FScreen->IsActive(MainTitle); }));
+        }
+    }
     program.Terminate();
     EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
 }
