@@ -44,13 +44,15 @@ class TProgram {
             waitpid(FPid, nullptr, 0);
         }
     }
-    // The exit status once the program ended within the time, else nothing.
+    // The exit status once the program ended within the time (looked at once at least), else nothing.
     std::optional<int> WaitExit(std::chrono::milliseconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!FStatus && std::chrono::steady_clock::now() < deadline) {
+        while (!FStatus) {
             int status = 0;
             if (waitpid(FPid, &status, WNOHANG) == FPid)
                 FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else if (std::chrono::steady_clock::now() >= deadline)
+                break;
             else
                 std::this_thread::sleep_for(20ms);
         }
@@ -82,10 +84,21 @@ class ProgramOnXvfb : public ::testing::Test {
         fs::create_directory(Folder());
     }
     void TearDown() override {
+        FManager.reset();
         std::error_code ignored;
         fs::remove_all(FRoot, ignored);
     }
     fs::path Folder() const { return FRoot / "lavoro"; }
+
+    // A desktop for the program: the sample database in its folder, and openbox managing the screen when
+    // asked (the test is skipped where it cannot).
+    void PrepareDesktop(bool withWindowManager) {
+        if (withWindowManager) {
+            FManager = std::make_unique<TWindowManager>(FServer.Display());
+            if (!FManager->Running()) GTEST_SKIP() << "openbox does not run here";
+        }
+        fs::copy_file(VMR_SAMPLE_DATABASE, Folder() / "Incantesimi.mdb");
+    }
 
     std::optional<TRect> WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -120,8 +133,16 @@ class ProgramOnXvfb : public ::testing::Test {
         return last;
     }
 
+    // The main window's place once it shows and has painted.
+    std::optional<TRect> WaitForMainWindow() {
+        std::optional<TRect> found = WaitForWindow("Il Velmarune", 20s);
+        if (found) Settled(*found);
+        return found;
+    }
+
     TXvfbServer FServer{1280, 1024};
     std::unique_ptr<TXScreen> FScreen;
+    std::unique_ptr<TWindowManager> FManager;
     fs::path FRoot;
 };
 
@@ -188,22 +209,11 @@ class ProgramOnTheDesktop : public ProgramOnXvfb, public ::testing::WithParamInt
   protected:
     void SetUp() override {
         ProgramOnXvfb::SetUp();
-        if (IsSkipped()) return;
-        if (GetParam()) {
-            FManager = std::make_unique<TWindowManager>(FServer.Display());
-            if (!FManager->Running()) GTEST_SKIP() << "openbox does not run here";
-        }
-        fs::copy_file(VMR_SAMPLE_DATABASE, Folder() / "Incantesimi.mdb");
-    }
-    void TearDown() override {
-        FManager.reset();
-        ProgramOnXvfb::TearDown();
+        if (!IsSkipped()) PrepareDesktop(GetParam());
     }
     void Shot(const TRect& area, const std::string& name) {
         SavePNGFile(FScreen->Grab(area), (fs::current_path() / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string());
     }
-
-    std::unique_ptr<TWindowManager> FManager;
 };
 
 constexpr const char* MainTitle = "Il Velmarune";
@@ -428,12 +438,11 @@ constexpr const char* SetupTitle = "Impostazione stampa";
 
 TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPressAndRelease) {
     TProgram program(Folder(), FServer.Display());
-    const std::optional<TRect> found = WaitForWindow(MainTitle, 20s);
+    const std::optional<TRect> found = WaitForMainWindow();
     ASSERT_TRUE(found) << program.Errors();
     const TPoint w = found->TopLeft();
     const TRect target = TargetEdit.Offsetted(w.X, w.Y), castingTime = CastingTimeEdit.Offsetted(w.X, w.Y);
     const TPoint inTarget{target.Left + target.Width() / 2, target.Top + target.Height() / 2};
-    Settled(*found);
 
     // A letter typed at the end of the target's edit.
     FScreen->Click(inTarget);
@@ -485,10 +494,9 @@ TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPres
 
 TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesToClose) {
     TProgram program(Folder(), FServer.Display());
-    const std::optional<TRect> found = WaitForWindow(MainTitle, 20s);
+    const std::optional<TRect> found = WaitForMainWindow();
     ASSERT_TRUE(found) << program.Errors();
     const TPoint w = found->TopLeft();
-    Settled(*found);
 
     // The About window belongs to the main window, as a window of its own kind.
     FScreen->Click(w + AboutButton);
@@ -546,25 +554,15 @@ class ProgramUnderOpenbox : public ProgramOnXvfb {
   protected:
     void SetUp() override {
         ProgramOnXvfb::SetUp();
-        if (IsSkipped()) return;
-        FManager = std::make_unique<TWindowManager>(FServer.Display());
-        if (!FManager->Running()) GTEST_SKIP() << "openbox does not run here";
-        fs::copy_file(VMR_SAMPLE_DATABASE, Folder() / "Incantesimi.mdb");
+        if (!IsSkipped()) PrepareDesktop(true);
     }
-    void TearDown() override {
-        FManager.reset();
-        ProgramOnXvfb::TearDown();
-    }
-
-    std::unique_ptr<TWindowManager> FManager;
 };
 
 TEST_F(ProgramUnderOpenbox, AMaximisedWindowMinimisedAndRestoredComesBackMaximisedWithItsAboutWindow) {
     TProgram program(Folder(), FServer.Display());
-    const std::optional<TRect> found = WaitForWindow(MainTitle, 20s);
+    const std::optional<TRect> found = WaitForMainWindow();
     ASSERT_TRUE(found) << program.Errors();
     const TPoint w = found->TopLeft();
-    Settled(*found);
     FScreen->Click(w + AboutButton);
     ASSERT_TRUE(WaitForWindow(AboutTitle, 8s)) << "no About window";
 
@@ -593,7 +591,7 @@ TEST_F(ProgramUnderOpenbox, AMaximisedWindowMinimisedAndRestoredComesBackMaximis
 
 TEST_F(ProgramUnderOpenbox, AfterTheWindowManagerEndsKeysReachTheFocusedControlWithoutAClick) {
     TProgram program(Folder(), FServer.Display());
-    const std::optional<TRect> found = WaitForWindow(MainTitle, 20s);
+    const std::optional<TRect> found = WaitForMainWindow();
     ASSERT_TRUE(found) << program.Errors();
     const TPoint w = found->TopLeft();
     const TRect title = Bounds(w.X + 200, w.Y + 40, 400, 30);
