@@ -150,11 +150,12 @@ void FollowModifiers(int held) {
     SetKeyHeld(VK_MENU, held & HostAlt);
 }
 
-// Codes 1 to 6 are the mouse buttons' (and Cancel's), which the button events keep.
-void FollowKeyboard(const std::bitset<256>& held) {
+// Keys the keyboard no longer holds are up. (One it holds may have a press still on its way.) Codes 1 to 6 are
+// the mouse buttons' (and Cancel's), which the button events keep.
+void ReleaseKeysNotHeld(const std::bitset<256>& held) {
     constexpr int FirstKeyboardKey = 7;
     for (int vk = FirstKeyboardKey; vk < 256; ++vk)
-        SetKeyHeld(vk, held[size_t(vk)]);
+        if (!held[size_t(vk)]) SetKeyHeld(vk, false);
 }
 
 bool IsExtendedKey(int vk) {
@@ -265,7 +266,7 @@ void HandleHostEvent(const THostEvent& ev) {
         RouteText(ev.Text);
         break;
     case K::KeysHeld:
-        FollowKeyboard(ev.Keys);
+        ReleaseKeysNotHeld(ev.Keys);
         break;
     case K::CloseRequest:
         // A window that a modal one disabled refuses, and brings that one forward instead.

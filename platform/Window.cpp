@@ -626,7 +626,6 @@ TRect MaximizedRect() {
     return Host().WorkArea();
 }
 
-
 // A minimised window's owned windows, at any depth, leave the screen with it and come back with it.
 void HideOwned(HWND owner) {
     for (HWND h : OwnedWindows(owner)) {

@@ -49,7 +49,7 @@ struct THostEvent {
         Minimized, // the desktop minimised the window
         Restored,  // the window is on screen again, or a minimise asked for did not happen
         Idle, // the host has no input and never will (the headless host out of injected events)
-        KeysHeld // the keyboard came back (a focus-in, the end of another client's grab): Keys
+        KeysHeld // the keyboard came back (a focus-in, the end of another client's grab): Keys, all else is up
     };
     TKind Kind = TKind::None;
     THostSurface* Surface = nullptr; // the surface the event concerns, when any

@@ -108,8 +108,10 @@ std::bitset<256> TXcbKeyboard::FollowKeymap() {
     if (!reply) return held;
     for (size_t keycode = 0; keycode < FDown.size(); ++keycode) {
         const bool down = reply->keys[keycode / 8] & (1u << (keycode % 8));
-        FDown[keycode] = down;
-        if (!down) continue;
+        if (!down) {
+            FDown.reset(keycode);
+            continue;
+        }
         if (const int vk = VirtualKeyOf(xcb_keycode_t(keycode)); vk > 0 && vk < 256) held.set(size_t(vk));
     }
     return held;
