@@ -501,7 +501,7 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
     // The About window belongs to the main window, as a window of its own kind.
     FScreen->Click(w + AboutButton);
     ASSERT_TRUE(WaitForWindow(AboutTitle, 8s)) << "no About window";
-    EXPECT_EQ(FScreen->TransientForTitle(AboutTitle), MainTitle);
+    EXPECT_EQ(FScreen->TransientForTitles(AboutTitle), std::vector<std::string>{MainTitle});
     EXPECT_EQ(FScreen->AtomNames(AboutTitle, "_NET_WM_WINDOW_TYPE"),
               std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
     ASSERT_TRUE(FScreen->RequestClose(AboutTitle));
@@ -511,7 +511,7 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
     FScreen->Click(w + PrintButton);
     const std::optional<TRect> preview = WaitForWindow(PreviewTitle, 20s);
     ASSERT_TRUE(preview) << "no preview";
-    EXPECT_EQ(FScreen->TransientForTitle(PreviewTitle), MainTitle);
+    EXPECT_EQ(FScreen->TransientForTitles(PreviewTitle), std::vector<std::string>{MainTitle});
     EXPECT_EQ(FScreen->AtomNames(PreviewTitle, "_NET_WM_WINDOW_TYPE"),
               std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
     const std::vector<std::string> state = FScreen->AtomNames(PreviewTitle, "_NET_WM_STATE");
@@ -526,10 +526,24 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
 
     // The printer set-up is the preview's modal dialog.
     FScreen->Click(preview->TopLeft() + TPoint{368, 36});
-    ASSERT_TRUE(WaitForWindow(SetupTitle, 8s)) << "no printer set-up";
-    EXPECT_EQ(FScreen->TransientForTitle(SetupTitle), PreviewTitle);
+    const std::optional<TRect> setup = WaitForWindow(SetupTitle, 8s);
+    ASSERT_TRUE(setup) << "no printer set-up";
+    EXPECT_EQ(FScreen->TransientForTitles(SetupTitle), std::vector<std::string>{PreviewTitle});
     EXPECT_EQ(FScreen->AtomNames(SetupTitle, "_NET_WM_WINDOW_TYPE"),
               std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+
+    // Its message box (OK without a file name) is the set-up's modal dialog, with the set-up's caption.
+    FScreen->Click(setup->TopLeft() + TPoint{177, 169});
+    FScreen->PressKey("End");
+    for (int i = 0; i < 200; ++i) FScreen->PressKey("BackSpace");
+    FScreen->Click(setup->TopLeft() + TPoint{228, 344});
+    EXPECT_TRUE(WaitFor([&] { return FScreen->TransientForTitles(SetupTitle).size() == 2; })) << "no message box";
+    std::vector<std::string> owners = FScreen->TransientForTitles(SetupTitle);
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(owners, (std::vector<std::string>{PreviewTitle, SetupTitle}));
+    Shot(Bounds(w.X, w.Y, preview->Right - w.X, preview->Bottom - w.Y), "vmr-message-box-over-set-up");
+    FScreen->PressKey("Return");
+    EXPECT_TRUE(WaitFor([&] { return FScreen->TransientForTitles(SetupTitle).size() == 1; })) << "the box stayed";
     ASSERT_TRUE(FScreen->RequestClose(SetupTitle));
     ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(SetupTitle); })) << "the set-up did not close";
 

@@ -61,20 +61,28 @@ std::string NameOf(_XDisplay* display, Window window) {
     return result;
 }
 
-// The first window of that title, viewable ones only unless `anyState`.
-Window WindowNamed(_XDisplay* display, Window window, const std::string& title, bool anyState) {
+// The windows of that title below `window`, viewable ones only unless `anyState`; `first` stops at one.
+void CollectNamed(_XDisplay* display, Window window, const std::string& title, bool anyState, bool first,
+                  std::vector<Window>& found) {
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(display, window, &attributes) && (anyState || attributes.map_state == IsViewable) &&
-        NameOf(display, window) == title)
-        return window;
+        NameOf(display, window) == title) {
+        found.push_back(window);
+        if (first) return;
+    }
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = WindowNamed(display, children[i], title, anyState);
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count && !(first && !found.empty()); ++i)
+        CollectNamed(display, children[i], title, anyState, first, found);
     if (children) XFree(children);
-    return found;
+}
+
+// The first window of that title, viewable ones only unless `anyState`.
+Window WindowNamed(_XDisplay* display, Window window, const std::string& title, bool anyState) {
+    std::vector<Window> found;
+    CollectNamed(display, window, title, anyState, true, found);
+    return found.empty() ? 0 : found.front();
 }
 
 } // namespace
@@ -227,12 +235,16 @@ Window TopOf(_XDisplay* display, Window window) {
 
 } // namespace
 
-std::string TXScreen::TransientForTitle(const std::string& title) const {
+std::vector<std::string> TXScreen::TransientForTitles(const std::string& title) const {
     XSync(FDisplay, False);
-    const Window window = WindowNamed(FDisplay, DefaultRootWindow(FDisplay), title, true);
-    const std::vector<unsigned long> owner = window ? PropertyItems(FDisplay, window, "WM_TRANSIENT_FOR")
-                                                    : std::vector<unsigned long>{};
-    return owner.empty() ? std::string() : NameOf(FDisplay, Window(owner[0]));
+    std::vector<Window> windows;
+    CollectNamed(FDisplay, DefaultRootWindow(FDisplay), title, false, false, windows);
+    std::vector<std::string> owners;
+    for (Window window : windows) {
+        const std::vector<unsigned long> owner = PropertyItems(FDisplay, window, "WM_TRANSIENT_FOR");
+        owners.push_back(owner.empty() ? std::string() : NameOf(FDisplay, Window(owner[0])));
+    }
+    return owners;
 }
 
 std::vector<std::string> TXScreen::AtomNames(const std::string& title, const std::string& property) const {

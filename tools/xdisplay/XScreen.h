@@ -44,8 +44,9 @@ public:
     // whole keyboard (false when it cannot) and gives it back.
     bool GrabKeyboard() const;
     void UngrabKeyboard() const;
-    // The title of the window that the window of `title` says it belongs to (WM_TRANSIENT_FOR); empty for none.
-    std::string TransientForTitle(const std::string& title) const;
+    // For each window of that title that shows, the title of the window it says it belongs to
+    // (WM_TRANSIENT_FOR); empty for none.
+    std::vector<std::string> TransientForTitles(const std::string& title) const;
     // The names of the atoms in a property of the window of that title (_NET_WM_WINDOW_TYPE, _NET_WM_STATE).
     std::vector<std::string> AtomNames(const std::string& title, const std::string& property) const;
     // Whether the window of `upper` shows above the one of `lower` (their frames, under a window manager).
