@@ -125,6 +125,11 @@ TEST_F(WindowHostEvents, AWindowAModalOneDisabledRefusesTheDesktopsCloseAndBring
     EXPECT_TRUE(Of(owner, WM_SYSCOMMAND).empty());
     EXPECT_TRUE(IsWindow(owner));
     EXPECT_EQ(GetActiveWindow(), dialog);
+    // Focused by the desktop, the disabled window hands the keyboard to the dialog.
+    FHost.FocusSurface(SurfaceOf(owner), true);
+    Pump();
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(FHost.FocusedSurface(), SurfaceOf(dialog));
 
     // Given another owner, or none, the desktop hears of it.
     SetWindowOwner(tool, dialog);

@@ -96,6 +96,7 @@ THostEvent THeadlessHost::WaitEvent(std::optional<uint64_t> deadline) {
     FNow += next.Advance;
     THostEvent ev = std::move(next.Event);
     FEvents.pop_front();
+    if (ev.Kind == THostEvent::TKind::FocusIn) FGivenFocus = static_cast<THeadlessSurface*>(ev.Surface);
     if (ev.Kind == THostEvent::TKind::MouseMove || ev.Kind == THostEvent::TKind::MouseDown ||
         ev.Kind == THostEvent::TKind::MouseUp || ev.Kind == THostEvent::TKind::Wheel)
         FCursorPos = ev.ScreenPos;

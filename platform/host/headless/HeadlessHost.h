@@ -124,7 +124,7 @@ class THeadlessHost : public THost {
     THostCursor Cursor() const { return FCursor; }
     bool Captured() const { return FCaptured; }
     const std::vector<std::string>& OpenedURLs() const { return FOpenedURLs; }
-    // The surface the window system last gave the keyboard to.
+    // The surface that has the keyboard: the one the window system or the desktop last gave it to.
     const THeadlessSurface* FocusedSurface() const { return FGivenFocus; }
 
   private:
@@ -149,7 +149,7 @@ class THeadlessHost : public THost {
     std::deque<TQueued> FEvents;
     std::bitset<256> FHeld; // the keys injected as down
     std::vector<THeadlessSurface*> FStack;
-    THeadlessSurface* FGivenFocus = nullptr; // by the window system
+    THeadlessSurface* FGivenFocus = nullptr; // by the window system or the desktop
     std::vector<std::string> FOpenedURLs;
     bool FFocusOnShow = false;
     bool FOpensURLs = true;
