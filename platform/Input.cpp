@@ -301,8 +301,9 @@ void HandleHostEvent(const THostEvent& ev) {
                          SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     case K::Minimized:
-        // A window hidden with its minimised owner stays hidden: the desktop may report it minimised too.
-        if (HWND h = WindowOfSurface(ev.Surface); h && IsWindowVisible(h) && !IsIconic(h))
+        // An owned window goes with its owner, hidden while that one is minimised: a desktop that minimises
+        // both may report it first.
+        if (HWND h = WindowOfSurface(ev.Surface); h && !GetWindow(h, GW_OWNER) && !IsIconic(h))
             ShowWindow(h, SW_SHOWMINNOACTIVE);
         break;
     case K::Restored:

@@ -148,22 +148,21 @@ TEST_F(WindowHostEvents, OwnedWindowsLeaveWithTheirMinimisedOwnerAndComeBackWith
     HWND hidden = CreateWindowEx(0, "Plain", "hidden", WS_POPUP, 140, 140, 50, 50, owner);
     Pump();
     FLog.clear();
+    // The desktop minimises both, and reports the owned window first.
+    FHost.SetSurfaceMinimized(SurfaceOf(about), true);
     FHost.SetSurfaceMinimized(SurfaceOf(owner), true);
     Pump();
+    EXPECT_FALSE(IsIconic(about));
     EXPECT_FALSE(IsWindowVisible(about));
     EXPECT_FALSE(IsWindowVisible(deeper));
     EXPECT_FALSE(SurfaceOf(about)->Visible());
     ASSERT_EQ(Of(about, WM_SHOWWINDOW).size(), 1u);
     EXPECT_EQ(Of(about, WM_SHOWWINDOW)[0].LParam, LPARAM(SW_PARENTCLOSING));
-    // The desktop reporting the owned window minimised as well changes nothing.
-    FHost.SetSurfaceMinimized(SurfaceOf(about), true);
-    Pump();
-    EXPECT_FALSE(IsIconic(about));
-    EXPECT_FALSE(IsWindowVisible(about));
 
     FHost.SetSurfaceMinimized(SurfaceOf(owner), false);
     Pump();
     EXPECT_TRUE(IsWindowVisible(about));
+    EXPECT_FALSE(IsIconic(about));
     EXPECT_TRUE(IsWindowVisible(deeper));
     EXPECT_TRUE(SurfaceOf(about)->Visible());
     EXPECT_FALSE(IsWindowVisible(hidden));
