@@ -25,6 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
+// Places in the main window at its first size: two edits of the spell's details, the print and "?" buttons.
+constexpr TRect TargetEdit = Bounds(310, 70, 280, 14), CastingTimeEdit = Bounds(310, 86, 280, 13);
+constexpr TPoint PrintButton{426, 541}, AboutButton{664, 541};
+constexpr const char* AboutTitle = "About...";
+constexpr const char* PreviewTitle = "Anteprima di stampa";
+constexpr const char* SetupTitle = "Impostazione stampa";
+
 // The program started in a folder of its own on the test's display, its error output kept in a file.
 class TProgram {
   public:
@@ -131,6 +138,18 @@ class ProgramOnXvfb : public ::testing::Test {
             last = now;
         }
         return last;
+    }
+
+    // Asked to end as a desktop's log-out would, the program ends without a fault.
+    static void ExpectCleanEnd(TProgram& program) {
+        program.Terminate();
+        EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+    }
+
+    // The About window, opened by the "?" button of the main window at `main`.
+    bool OpenAboutWindow(TPoint main) {
+        FScreen->Click(main + AboutButton);
+        return WaitForWindow(AboutTitle, 8s).has_value();
     }
 
     // The main window's place once it shows and has painted.
@@ -429,13 +448,6 @@ TEST_P(ProgramOnTheDesktop, AfterMaximiseAndRestoreTheGridShowsItsScrollBarAndTh
     EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
 }
 
-// Places in the main window at its first size: two edits of the spell's details, the print and "?" buttons.
-constexpr TRect TargetEdit = Bounds(310, 70, 280, 14), CastingTimeEdit = Bounds(310, 86, 280, 13);
-constexpr TPoint PrintButton{426, 541}, AboutButton{664, 541};
-constexpr const char* AboutTitle = "About...";
-constexpr const char* PreviewTitle = "Anteprima di stampa";
-constexpr const char* SetupTitle = "Impostazione stampa";
-
 TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPressAndRelease) {
     TProgram program(Folder(), FServer.Display());
     const std::optional<TRect> found = WaitForMainWindow();
@@ -476,8 +488,7 @@ TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPres
 
     // Alt+F4 on the About window closes it (the window manager's shortcut, or the program's own without one),
     // and keys go on working in the main window.
-    FScreen->Click(w + AboutButton);
-    ASSERT_TRUE(WaitForWindow(AboutTitle, 8s)) << "no About window";
+    ASSERT_TRUE(OpenAboutWindow(w)) << "no About window";
     Settled(Bounds(w.X, w.Y, 701, 562));
     FScreen->PressKey("F4", {"Alt_L"});
     ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); })) << "Alt+F4 left the About window";
@@ -488,8 +499,7 @@ TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPres
     EXPECT_TRUE(WaitForChange(target, before)) << "after Alt+F4 BackSpace deleted nothing";
     EXPECT_FALSE(program.WaitExit(0ms));
 
-    program.Terminate();
-    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+    ExpectCleanEnd(program);
 }
 
 TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesToClose) {
@@ -499,8 +509,7 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
     const TPoint w = found->TopLeft();
 
     // The About window belongs to the main window, as a window of its own kind.
-    FScreen->Click(w + AboutButton);
-    ASSERT_TRUE(WaitForWindow(AboutTitle, 8s)) << "no About window";
+    ASSERT_TRUE(OpenAboutWindow(w)) << "no About window";
     EXPECT_EQ(FScreen->TransientForTitles(AboutTitle), std::vector<std::string>{MainTitle});
     EXPECT_EQ(FScreen->AtomNames(AboutTitle, "_NET_WM_WINDOW_TYPE"),
               std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
@@ -558,8 +567,7 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
     FScreen->Click(w + TPoint{60, 142});
     EXPECT_TRUE(WaitForChange(title, before)) << "the main window took no click after the preview";
 
-    program.Terminate();
-    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+    ExpectCleanEnd(program);
 }
 
 // Under a window manager: minimise and restore carry the owned windows along, and its end leaves the keyboard
@@ -577,8 +585,7 @@ TEST_F(ProgramUnderOpenbox, AMaximisedWindowMinimisedAndRestoredComesBackMaximis
     const std::optional<TRect> found = WaitForMainWindow();
     ASSERT_TRUE(found) << program.Errors();
     const TPoint w = found->TopLeft();
-    FScreen->Click(w + AboutButton);
-    ASSERT_TRUE(WaitForWindow(AboutTitle, 8s)) << "no About window";
+    ASSERT_TRUE(OpenAboutWindow(w)) << "no About window";
 
     // Maximised by its button.
     FScreen->Click(w + TPoint{671, 11});
@@ -599,8 +606,7 @@ TEST_F(ProgramUnderOpenbox, AMaximisedWindowMinimisedAndRestoredComesBackMaximis
     EXPECT_EQ(FScreen->FindWindow(MainTitle), maximised);
     SavePNGFile(FScreen->Grab(maximised), (fs::current_path() / "vmr-restored-maximised-openbox.png").string());
 
-    program.Terminate();
-    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+    ExpectCleanEnd(program);
 }
 
 TEST_F(ProgramUnderOpenbox, AfterTheWindowManagerEndsKeysReachTheFocusedControlWithoutAClick) {
@@ -627,8 +633,7 @@ TEST_F(ProgramUnderOpenbox, AfterTheWindowManagerEndsKeysReachTheFocusedControlW
             ASSERT_TRUE(WaitFor([&] { return FScreen->HasFocus(MainTitle) || FScreen->IsActive(MainTitle); }));
         }
     }
-    program.Terminate();
-    EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+    ExpectCleanEnd(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ProgramOnTheDesktop, ::testing::Values(false, true),
