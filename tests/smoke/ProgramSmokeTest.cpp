@@ -146,6 +146,14 @@ class ProgramOnXvfb : public ::testing::Test {
         EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
     }
 
+    // A click that gives an edit the focus, shown by its caret in `area`. Keys wait for it: a window manager
+    // that focuses on a click passes the click on only after keys pressed meanwhile went to the old focus.
+    bool ClickToFocus(TPoint p, const TRect& area) {
+        const uint64_t unfocused = Settled(area);
+        FScreen->Click(p);
+        return WaitForChange(area, unfocused);
+    }
+
     // The About window, opened by the "?" button of the main window at `main`.
     bool OpenAboutWindow(TPoint main) {
         FScreen->Click(main + AboutButton);
@@ -457,7 +465,7 @@ TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPres
     const TPoint inTarget{target.Left + target.Width() / 2, target.Top + target.Height() / 2};
 
     // A letter typed at the end of the target's edit.
-    FScreen->Click(inTarget);
+    ASSERT_TRUE(ClickToFocus(inTarget, target));
     FScreen->PressKey("End");
     const uint64_t original = Settled(target);
     FScreen->PressKey("x");
@@ -492,7 +500,7 @@ TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPres
     Settled(Bounds(w.X, w.Y, 701, 562));
     FScreen->PressKey("F4", {"Alt_L"});
     ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); })) << "Alt+F4 left the About window";
-    FScreen->Click(inTarget);
+    ASSERT_TRUE(ClickToFocus(inTarget, target));
     FScreen->PressKey("End");
     const uint64_t before = Settled(target);
     FScreen->PressKey("BackSpace");
@@ -542,10 +550,15 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
               std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
 
     // Its message box (OK without a file name) is the set-up's modal dialog, with the set-up's caption.
-    FScreen->Click(setup->TopLeft() + TPoint{177, 169});
+    const TRect fileName = Bounds(setup->Left + 86, setup->Top + 161, 180, 18);
+    ASSERT_TRUE(ClickToFocus(setup->TopLeft() + TPoint{177, 169}, fileName));
+    const uint64_t named = Settled(fileName);
     FScreen->PressKey("End");
     for (int i = 0; i < 200; ++i) FScreen->PressKey("BackSpace");
+    ASSERT_TRUE(WaitForChange(fileName, named)) << "the file name was not deleted";
+    Settled(fileName);
     FScreen->Click(setup->TopLeft() + TPoint{228, 344});
+
     EXPECT_TRUE(WaitFor([&] { return FScreen->TransientForTitles(SetupTitle).size() == 2; })) << "no message box";
     std::vector<std::string> owners = FScreen->TransientForTitles(SetupTitle);
     std::sort(owners.begin(), owners.end());
