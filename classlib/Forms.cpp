@@ -171,6 +171,17 @@ void TCustomForm::UpdateWindowState() {
     ShowWindow(Handle(), commands[int(FWindowState)]);
 }
 
+// A form's window belongs to `preferred` (a modal form's to the window that was active) or else to the main
+// form's, so that the desktop keeps it above that one and minimises it with it.
+void TCustomForm::TakeOwnerWindow(HWND preferred) {
+    if (FFormStyle == fsMDIChild || !HandleAllocated()) return;
+    TCustomForm* main = Application ? Application->MainForm() : nullptr;
+    HWND owner = preferred && preferred != Handle()                      ? preferred
+                 : main && main != this && main->HandleAllocated() ? main->Handle()
+                                                                   : nullptr;
+    if (owner) SetWindowOwner(Handle(), owner);
+}
+
 void TCustomForm::PlaceOnFirstShow() {
     if (FPlaced) return;
     FPlaced = true;
@@ -249,6 +260,7 @@ void TCustomForm::VisibleChanged() {
     if (Visible()) {
         DoShow();
         HWND hwnd = Handle(); // made now when it was not yet
+        if (!GetWindow(hwnd, GW_OWNER)) TakeOwnerWindow(nullptr);
         PlaceOnFirstShow();
         if (Visible() && IsWindow(hwnd)) UpdateWindowState();
     } else if (HandleAllocated()) {
@@ -410,9 +422,11 @@ void TCustomForm::CloseModal() {
 TModalResult TCustomForm::ShowModal() {
     if (Visible() || !Enabled() || FModal) throw EInvalidOperation("Cannot make a visible window modal");
     if (GetCapture()) ReleaseCapture();
+    const HWND self = Handle();
+    TakeOwnerWindow(GetActiveWindow());
     std::vector<HWND> disabled;
     for (HWND top : GetTopLevelWindows())
-        if (top != Handle() && IsWindowVisible(top) && IsWindowEnabled(top)) {
+        if (top != self && IsWindowVisible(top) && IsWindowEnabled(top)) {
             EnableWindow(top, false);
             disabled.push_back(top);
         }

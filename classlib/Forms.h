@@ -152,6 +152,7 @@ class TCustomForm : public TWinControl {
     friend class TWinControl;
     void ControlHidden(TWinControl* control);
     void PlaceOnFirstShow();
+    void TakeOwnerWindow(HWND preferred);
     void WindowActivated(bool active);
     // A menu changed as a whole (LParam): the form's own menu is merged and shown again, and the child
     // controls hear of it, a bar that shows it among them.

@@ -135,6 +135,29 @@ HWND WheelTarget(TPoint screen) {
     return ws.Focus ? ws.Focus : ws.Active;
 }
 
+// A key the program took as down that the display says is up (its release went to another client's grab, or
+// the other way round) changes state without a message, as the platform's key state follows the keyboard.
+void SetKeyHeld(int vk, bool held) {
+    TWindowSystem& ws = WS();
+    for (uint8_t* state : {ws.AsyncKeyState, ws.KeyState})
+        state[vk] = uint8_t(held ? state[vk] | 0x80 : state[vk] & ~0x80);
+}
+
+void FollowModifiers(int held) {
+    if (held < 0) return;
+    SetKeyHeld(VK_SHIFT, held & HostShift);
+    SetKeyHeld(VK_CONTROL, held & HostControl);
+    SetKeyHeld(VK_MENU, held & HostAlt);
+}
+
+// Keys the keyboard no longer holds are up. (One it holds may have a press still on its way.) Codes 1 to 6 are
+// the mouse buttons' (and Cancel's), which the button events keep.
+void ReleaseKeysNotHeld(const std::bitset<256>& held) {
+    constexpr int FirstKeyboardKey = 7;
+    for (int vk = FirstKeyboardKey; vk < 256; ++vk)
+        if (!held[size_t(vk)]) SetKeyHeld(vk, false);
+}
+
 bool IsExtendedKey(int vk) {
     return (vk >= VK_PRIOR && vk <= VK_DOWN) || vk == VK_INSERT || vk == VK_DELETE;
 }
@@ -215,6 +238,7 @@ void HandleHostEvent(const THostEvent& ev) {
     TWindowSystem& ws = WS();
     // Input after a focus-out that no focus-in followed: the focus left the program.
     if (ev.Kind != K::FocusIn && ev.Kind != K::FocusOut && ev.Kind != K::Expose) SettleHostFocus();
+    FollowModifiers(ev.Modifiers);
     switch (ev.Kind) {
     case K::MouseMove:
         ws.CursorPos = ev.ScreenPos;
@@ -241,8 +265,15 @@ void HandleHostEvent(const THostEvent& ev) {
     case K::Text:
         RouteText(ev.Text);
         break;
+    case K::KeysHeld:
+        ReleaseKeysNotHeld(ev.Keys);
+        break;
     case K::CloseRequest:
-        if (HWND h = WindowOfSurface(ev.Surface)) PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // A window that a modal one disabled refuses, and brings that one forward instead.
+        if (HWND h = WindowOfSurface(ev.Surface); h && IsWindowEnabled(h))
+            PostMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (HWND modal = h ? EnabledOwnedWindow(h) : nullptr)
+            ActivateWindow(modal, WA_ACTIVE);
         break;
     case K::Expose:
         if (TWindow* w = FindWindow(WindowOfSurface(ev.Surface))) MarkDirty(*w, w->SizeRect());
@@ -252,7 +283,11 @@ void HandleHostEvent(const THostEvent& ev) {
             ws.FocusLeaving = nullptr;
             // A menu, a drop-down list or a hint that the desktop focused leaves the activation where it is.
             if (FindWindow(h)->ExStyle & WS_EX_NOACTIVATE) break;
-            if (!IsWindowEnabled(h)) h = EnabledOwnedWindow(h);
+            if (!IsWindowEnabled(h)) {
+                h = EnabledOwnedWindow(h);
+                // The desktop focused a window that a modal one disabled: the keyboard goes to that one.
+                if (h && h == ws.Active) FindWindow(h)->Surface->TakeFocus();
+            }
             if (h) ActivateWindow(h, WA_ACTIVE);
         }
         break;
@@ -266,7 +301,10 @@ void HandleHostEvent(const THostEvent& ev) {
                          SWP_NOZORDER | SWP_NOACTIVATE);
         break;
     case K::Minimized:
-        if (HWND h = WindowOfSurface(ev.Surface); h && !IsIconic(h)) ShowWindow(h, SW_SHOWMINNOACTIVE);
+        // An owned window goes with its owner, hidden while that one is minimised: a desktop that minimises
+        // both may report it first.
+        if (HWND h = WindowOfSurface(ev.Surface); h && !GetWindow(h, GW_OWNER) && !IsIconic(h))
+            ShowWindow(h, SW_SHOWMINNOACTIVE);
         break;
     case K::Restored:
         // Also where nobody carried out a minimise: a window on screen takes input again.

@@ -418,6 +418,8 @@ enum : int {
     SW_SHOWNA = 8,
     SW_RESTORE = 9
 };
+// WM_SHOWWINDOW's LParam when an owner's minimise or restore hides or shows the window.
+enum : int { SW_PARENTCLOSING = 1, SW_PARENTOPENING = 3 };
 
 // SetWindowPos.
 enum : UINT {

@@ -125,11 +125,15 @@ void SyncTopLevelSurface(TWindow& w, bool sizeChanged) {
 
 void DestroyTree(HWND hwnd);
 
-void DestroyOwned(HWND owner) {
+std::vector<HWND> OwnedWindows(HWND owner) {
     std::vector<HWND> owned;
     for (HWND h : WS().TopLevels)
         if (TWindow* w = FindWindow(h); w && w->Owner == owner) owned.push_back(h);
-    for (HWND h : owned)
+    return owned;
+}
+
+void DestroyOwned(HWND owner) {
+    for (HWND h : OwnedWindows(owner))
         DestroyTree(h);
 }
 
@@ -297,6 +301,7 @@ HWND CreateWindowEx(DWORD exStyle, const std::string& className, const std::stri
     if (!ref.IsChild()) {
         ref.Surface = Host().CreateSurface(SurfaceKindOf(style, exStyle), ref.Rect);
         ref.Surface->SetTitle(windowName);
+        if (ref.Owner) ref.Surface->SetOwner(GetHostSurface(ref.Owner));
         if (style & WS_VISIBLE) SizeBackBuffer(ref, true);
     }
     CREATESTRUCT cs{createParams, parent, ref.Rect, style, exStyle, className, windowName};
@@ -479,6 +484,20 @@ HWND GetWindow(HWND hwnd, UINT cmd) {
     }
 }
 
+void SetWindowOwner(HWND hwnd, HWND owner) {
+    TWindow* w = FindWindow(hwnd);
+    if (!w || w->IsChild()) return;
+    owner = owner ? GetAncestorRoot(owner) : nullptr;
+    if (owner == hwnd || w->Owner == owner) return;
+    // No owner may come to be owned by its own window.
+    for (TWindow* o = FindWindow(owner); o; o = FindWindow(o->Owner))
+        if (o->Handle == hwnd) return;
+    w->Owner = owner;
+    if (w->Surface) w->Surface->SetOwner(GetHostSurface(owner));
+    if (owner) KeepOwnedAbove(owner);
+    WindowTreeChanged();
+}
+
 std::vector<HWND> GetChildren(HWND hwnd) {
     TWindow* w = FindWindow(hwnd);
     return w ? w->Children : std::vector<HWND>();
@@ -577,11 +596,16 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int heig
 
 namespace {
 
-void SetVisible(HWND hwnd, bool visible, bool activate) {
+// A window shown while its owner is disabled holds that one modally.
+bool HoldsOwnerDisabled(const TWindow& w) {
+    return w.Owner && !IsWindowEnabled(w.Owner);
+}
+
+void SetVisible(HWND hwnd, bool visible, bool activate, int status = 0) {
     TWindow* w = FindWindow(hwnd);
     if (!w || bool(w->Style & WS_VISIBLE) == visible) return;
     if (visible) SizeBackBuffer(*w, true);
-    SendMessage(hwnd, WM_SHOWWINDOW, visible, 0);
+    SendMessage(hwnd, WM_SHOWWINDOW, visible, status);
     if (!(w = FindWindow(hwnd))) return;
     if (visible) {
         w->Style |= WS_VISIBLE;
@@ -589,6 +613,7 @@ void SetVisible(HWND hwnd, bool visible, bool activate) {
         InvalidateWhole(*w);
         if (w->Surface) {
             if (w->Region) w->Surface->SetShape(w->Region);
+            w->Surface->SetModal(HoldsOwnerDisabled(*w));
             w->Surface->Show(activate);
         }
         if (activate && !w->IsChild() && !(w->ExStyle & WS_EX_NOACTIVATE)) ActivateWindow(hwnd, WA_ACTIVE);
@@ -605,18 +630,41 @@ TRect MaximizedRect() {
     return Host().WorkArea();
 }
 
+// A minimised window's owned windows, at any depth, leave the screen with it and come back with it.
+void HideOwned(HWND owner) {
+    for (HWND h : OwnedWindows(owner)) {
+        if (!IsWindowVisible(h)) continue;
+        HideOwned(h);
+        SetVisible(h, false, false, SW_PARENTCLOSING);
+        if (TWindow* w = FindWindow(h)) w->HiddenWithOwner = true;
+    }
+}
+
+void ShowOwned(HWND owner) {
+    for (HWND h : OwnedWindows(owner)) {
+        TWindow* w = FindWindow(h);
+        if (!w || !w->HiddenWithOwner) continue;
+        w->HiddenWithOwner = false;
+        SetVisible(h, true, false, SW_PARENTOPENING);
+        ShowOwned(h);
+    }
+}
+
 void SetState(HWND hwnd, DWORD state) {
     TWindow* w = FindWindow(hwnd);
     if (!w) return;
     DWORD old = w->Style & (WS_MINIMIZE | WS_MAXIMIZE);
     if (old == state) return;
     if (!old) w->RestoreRect = w->Rect;
+    if (state == WS_MINIMIZE) w->RestoreMaximized = old == WS_MAXIMIZE;
     w->Style = (w->Style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | state;
     WindowTreeChanged();
     if ((old & WS_MINIMIZE) && w->Surface && (w->Style & WS_VISIBLE)) w->Surface->Show(false);
     TRect target =
         state == WS_MAXIMIZE ? (w->IsChild() ? GetClientRect(w->Parent) : MaximizedRect()) : w->RestoreRect;
     if (state == WS_MINIMIZE) {
+        HideOwned(hwnd);
+        if (!(w = FindWindow(hwnd))) return;
         if (w->Surface) w->Surface->Minimize();
         SendSizeMessages(*w);
         return;
@@ -624,6 +672,12 @@ void SetState(HWND hwnd, DWORD state) {
     SetWindowPos(hwnd, nullptr, target.Left, target.Top, target.Width(), target.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if ((w = FindWindow(hwnd)) && w->Rect.Size() == target.Size()) SendSizeMessages(*w);
+    if (old & WS_MINIMIZE) ShowOwned(hwnd);
+}
+
+// A restore brings a window minimised from maximised back maximised.
+DWORD RestoredState(const TWindow& w) {
+    return (w.Style & WS_MINIMIZE) && w.RestoreMaximized ? DWORD(WS_MAXIMIZE) : DWORD(0);
 }
 
 } // namespace
@@ -632,6 +686,7 @@ bool ShowWindow(HWND hwnd, int cmd) {
     TWindow* w = FindWindow(hwnd);
     if (!w) return false;
     bool wasVisible = w->Style & WS_VISIBLE;
+    w->HiddenWithOwner = false; // what the program asks replaces what the owner's minimise did
     switch (cmd) {
     case SW_HIDE:
         SetVisible(hwnd, false, false);
@@ -647,6 +702,9 @@ bool ShowWindow(HWND hwnd, int cmd) {
         SetVisible(hwnd, true, true);
         break;
     case SW_RESTORE:
+        SetState(hwnd, RestoredState(*w));
+        SetVisible(hwnd, true, true);
+        break;
     case SW_SHOWNORMAL:
         SetState(hwnd, 0);
         SetVisible(hwnd, true, true);

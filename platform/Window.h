@@ -114,6 +114,9 @@ HWND GetParent(HWND hwnd);       // the parent of a child, the owner of a top-le
 HWND GetAncestorRoot(HWND hwnd); // the top-level window holding it
 HWND SetParent(HWND hwnd, HWND newParent);
 HWND GetWindow(HWND hwnd, UINT cmd);
+// Gives a top-level window another owner (the top-level window of `owner`; nullptr for none), as
+// SetWindowLongPtr(GWLP_HWNDPARENT) does: it stays above that one and hides while that one is minimised.
+void SetWindowOwner(HWND hwnd, HWND owner);
 std::vector<HWND> GetChildren(HWND hwnd); // bottom of the z-order first
 std::vector<HWND> GetTopLevelWindows();   // bottom of the z-order first
 bool IsChild(HWND parent, HWND hwnd);     // any depth

@@ -30,6 +30,8 @@ struct TWindow {
     TRect Client; // window coordinates
     std::optional<TRegion> Region; // window coordinates
     TRect RestoreRect;             // the bounds to go back to from minimised or maximised
+    bool RestoreMaximized = false; // minimised from maximised: a restore maximises it again
+    bool HiddenWithOwner = false;  // hidden while its owner is minimised, shown again with it
     bool Destroying = false;
 
     // Painting: the update region in window coordinates.

@@ -3,6 +3,7 @@
 #include "platform/Region.h"
 #include "platform/Surface.h"
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,9 +28,18 @@ public:
     virtual void SetTitle(const std::string& utf8) = 0;
     virtual void SetIcon(const TSurface& icon) = 0;
     virtual void SetShape(const std::optional<TRegion>& shape) = 0; // window coordinates; nullopt: whole
+    // The window this one belongs to (nullptr: none): the desktop keeps it above that one and minimises it
+    // with it.
+    virtual void SetOwner(THostSurface* owner) = 0;
+    // Whether the window holds its owner disabled while it shows: the desktop treats it as the owner's dialog.
+    // Given before it shows.
+    virtual void SetModal(bool modal) = 0;
     // Shows the back buffer in one step; `dirty` is the part that changed (window coordinates).
     virtual void Present(const TSurface& backBuffer, const TRegion& dirty) = 0;
 };
+
+// The modifier keys a display reports held with an input event.
+enum THostModifier : int { HostShift = 1, HostControl = 2, HostAlt = 4 };
 
 struct THostEvent {
     enum class TKind {
@@ -38,7 +48,8 @@ struct THostEvent {
         Configure, // the desktop moved or sized the window: Bounds
         Minimized, // the desktop minimised the window
         Restored,  // the window is on screen again, or a minimise asked for did not happen
-        Idle // the host has no input and never will (the headless host out of injected events)
+        Idle, // the host has no input and never will (the headless host out of injected events)
+        KeysHeld // the keyboard came back (a focus-in, the end of another client's grab): Keys, all else is up
     };
     TKind Kind = TKind::None;
     THostSurface* Surface = nullptr; // the surface the event concerns, when any
@@ -48,6 +59,8 @@ struct THostEvent {
     int WheelDelta = 0;              // multiples of 120, positive away from the user
     int Buttons = -1;                // mouse moves: the buttons held (bit 0 left, 1 right, 2 middle); -1 unknown
     int VirtualKey = 0;              // key events: the platform's VK_ codes
+    int Modifiers = -1;              // key and mouse events: the THostModifier keys held before it; -1 unknown
+    std::bitset<256> Keys;           // KeysHeld: the VK_ codes of the keys held down now
     bool Repeat = false;
     std::string Text;                // text input, UTF-8
 };

@@ -41,10 +41,12 @@ TEST_F(AppTest, TheAboutWindowShowsOnceAndItsCloseButtonHidesIt) {
     EXPECT_EQ(FrmAbout->Constraints()->MinHeight(), 50);
     EXPECT_EQ(GetTopLevelWindows().back(), FrmAbout->Handle());
 
-    // Again "?" with the main window in front: the same window comes to the front.
+    // The About window belongs to the main window, which brought forward stays below it; "?" again shows the
+    // same window in front.
     FrmMain->Show();
     Pump();
-    ASSERT_NE(GetTopLevelWindows().back(), FrmAbout->Handle());
+    EXPECT_EQ(GetTopLevelWindows().back(), FrmAbout->Handle());
+    EXPECT_EQ(GetWindow(FrmAbout->Handle(), GW_OWNER), FrmMain->Handle());
     Click(FrmMain->tavButton2);
     EXPECT_EQ(ShownAboutWindows(), 1);
     EXPECT_EQ(GetTopLevelWindows().back(), FrmAbout->Handle());

@@ -155,6 +155,30 @@ TEST_F(TFormsTest, ShowModalEndsOnModalResultWithOtherFormsDisabled) {
     EXPECT_TRUE(IsWindowEnabled(main->Handle()));
 }
 
+TEST_F(TFormsTest, FormsBelongToTheMainFormAndAModalOneToTheWindowThatWasActive) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBorderStyle(bsNone);
+    main->Show();
+    TForm* tool = ShownForm({400, 0, 200, 100});
+    EXPECT_EQ(GetWindow(main->Handle(), GW_OWNER), nullptr);
+    EXPECT_EQ(GetWindow(tool->Handle(), GW_OWNER), main->Handle());
+    ASSERT_EQ(GetActiveWindow(), tool->Handle());
+    TForm* dialog = NewComponent<TForm>(Application);
+    dialog->SetBorderStyle(bsNone);
+    dialog->SetBounds(100, 300, 200, 100);
+    HWND owner = nullptr;
+    bool modal = false;
+    dialog->OnActivate = [&](TObject*) {
+        owner = GetWindow(dialog->Handle(), GW_OWNER);
+        modal = static_cast<THeadlessSurface*>(GetHostSurface(dialog->Handle()))->Modal();
+        dialog->SetModalResult(mrOk);
+    };
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(owner, tool->Handle());
+    EXPECT_TRUE(modal);
+}
+
 TEST_F(TFormsTest, CloseActionsAndTheMainFormEndingTheProgram) {
     TForm* main = nullptr;
     Application->CreateForm(main);

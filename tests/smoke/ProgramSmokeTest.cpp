@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -24,6 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// Places in the main window at its first size: two edits of the spell's details, the print and "?" buttons.
+constexpr TRect TargetEdit = Bounds(310, 70, 280, 14), CastingTimeEdit = Bounds(310, 86, 280, 13);
+constexpr TPoint PrintButton{426, 541}, AboutButton{664, 541};
+constexpr const char* AboutTitle = "About...";
+constexpr const char* PreviewTitle = "Anteprima di stampa";
+constexpr const char* SetupTitle = "Impostazione stampa";
 
 // The program started in a folder of its own on the test's display, its error output kept in a file.
 class TProgram {
@@ -44,13 +52,15 @@ class TProgram {
             waitpid(FPid, nullptr, 0);
         }
     }
-    // The exit status once the program ended within the time, else nothing.
+    // The exit status once the program ended within the time (looked at once at least), else nothing.
     std::optional<int> WaitExit(std::chrono::milliseconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!FStatus && std::chrono::steady_clock::now() < deadline) {
+        while (!FStatus) {
             int status = 0;
             if (waitpid(FPid, &status, WNOHANG) == FPid)
                 FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            else if (std::chrono::steady_clock::now() >= deadline)
+                break;
             else
                 std::this_thread::sleep_for(20ms);
         }
@@ -110,10 +120,21 @@ class ProgramOnXvfb : public ::testing::Test {
         fs::create_directory(Folder());
     }
     void TearDown() override {
+        FManager.reset();
         std::error_code ignored;
         fs::remove_all(FRoot, ignored);
     }
     fs::path Folder() const { return FRoot / "lavoro"; }
+
+    // A desktop for the program: the sample database in its folder, and openbox managing the screen when
+    // asked (the test is skipped where it cannot).
+    void PrepareDesktop(bool withWindowManager) {
+        if (withWindowManager) {
+            FManager = std::make_unique<TWindowManager>(FServer.Display());
+            if (!FManager->Running()) GTEST_SKIP() << "openbox does not run here";
+        }
+        fs::copy_file(VMR_SAMPLE_DATABASE, Folder() / "Incantesimi.mdb");
+    }
 
     std::optional<TRect> WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
         const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -161,8 +182,36 @@ class ProgramOnXvfb : public ::testing::Test {
         return window;
     }
 
+    // Asked to end as a desktop's log-out would, the program ends without a fault.
+    static void ExpectCleanEnd(TProgram& program) {
+        program.Terminate();
+        EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+    }
+
+    // A click that gives an edit the focus, shown by its caret in `area`. Keys wait for it: a window manager
+    // that focuses on a click passes the click on only after keys pressed meanwhile went to the old focus.
+    bool ClickToFocus(TPoint p, const TRect& area) {
+        const uint64_t unfocused = Settled(area);
+        FScreen->Click(p);
+        return WaitForChange(area, unfocused);
+    }
+
+    // The About window, opened by the "?" button of the main window at `main`.
+    bool OpenAboutWindow(TPoint main) {
+        FScreen->Click(main + AboutButton);
+        return WaitForWindow(AboutTitle, 8s).has_value();
+    }
+
+    // The main window's place once it shows and has painted.
+    std::optional<TRect> WaitForMainWindow() {
+        std::optional<TRect> found = WaitForWindow("Il Velmarune", 20s);
+        if (found) Settled(*found);
+        return found;
+    }
+
     TXvfbServer FServer{1280, 1024};
     std::unique_ptr<TXScreen> FScreen;
+    std::unique_ptr<TWindowManager> FManager;
     fs::path FRoot;
 };
 
@@ -273,22 +322,11 @@ class ProgramOnTheDesktop : public ProgramOnXvfb, public ::testing::WithParamInt
   protected:
     void SetUp() override {
         ProgramOnXvfb::SetUp();
-        if (IsSkipped()) return;
-        if (GetParam()) {
-            FManager = std::make_unique<TWindowManager>(FServer.Display());
-            if (!FManager->Running()) GTEST_SKIP() << "openbox does not run here";
-        }
-        fs::copy_file(VMR_SAMPLE_DATABASE, Folder() / "Incantesimi.mdb");
-    }
-    void TearDown() override {
-        FManager.reset();
-        ProgramOnXvfb::TearDown();
+        if (!IsSkipped()) PrepareDesktop(GetParam());
     }
     void Shot(const TRect& area, const std::string& name) {
         SavePNGFile(FScreen->Grab(area), (fs::current_path() / (name + (GetParam() ? "-openbox" : "-bare") + ".png")).string());
     }
-
-    std::unique_ptr<TWindowManager> FManager;
 };
 
 constexpr const char* MainTitle = "Il Velmarune";
@@ -504,6 +542,200 @@ TEST_P(ProgramOnTheDesktop, AfterMaximiseAndRestoreTheGridShowsItsScrollBarAndTh
 
     program.Terminate();
     EXPECT_EQ(program.WaitExit(20s), std::optional<int>(0)) << program.Errors();
+}
+
+TEST_P(ProgramOnTheDesktop, KeysAfterAnotherClientTookTheKeyboardBetweenAltsPressAndRelease) {
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> found = WaitForMainWindow();
+    ASSERT_TRUE(found) << program.Errors();
+    const TPoint w = found->TopLeft();
+    const TRect target = TargetEdit.Offsetted(w.X, w.Y), castingTime = CastingTimeEdit.Offsetted(w.X, w.Y);
+    const TPoint inTarget{target.Left + target.Width() / 2, target.Top + target.Height() / 2};
+
+    // A letter typed at the end of the target's edit.
+    ASSERT_TRUE(ClickToFocus(inTarget, target));
+    FScreen->PressKey("End");
+    const uint64_t original = Settled(target);
+    FScreen->PressKey("x");
+    ASSERT_TRUE(WaitForChange(target, original)) << "the letter did not reach the edit";
+
+    // Alt goes down in the program; a shortcut's grab takes the keyboard, and Alt comes up there.
+    FScreen->KeyDown("Alt_L");
+    ASSERT_TRUE(FScreen->GrabKeyboard());
+    FScreen->KeyUp("Alt_L");
+    FScreen->UngrabKeyboard();
+
+    // BackSpace deletes the letter; F4 alone ends nothing, and the letter typed after it shows.
+    FScreen->PressKey("BackSpace");
+    EXPECT_TRUE(WaitFor([&] { return FScreen->Fingerprint(target) == original; })) << "BackSpace deleted nothing";
+    FScreen->PressKey("F4");
+    FScreen->PressKey("y");
+    EXPECT_TRUE(WaitForChange(target, original)) << "after F4 the letter did not reach the edit";
+    EXPECT_FALSE(program.WaitExit(0ms)) << "F4 alone ended the program";
+    FScreen->PressKey("BackSpace");
+    EXPECT_TRUE(WaitFor([&] { return FScreen->Fingerprint(target) == original; }));
+
+    // Tab moves the focus on to the casting time's edit.
+    const uint64_t casting = Settled(castingTime);
+    FScreen->PressKey("Tab");
+    FScreen->PressKey("z");
+    EXPECT_TRUE(WaitForChange(castingTime, casting)) << "Tab did not move the focus";
+    Shot(Bounds(w.X, w.Y, 701, 120), "vmr-keys-after-grab");
+
+    // Alt+F4 on the About window closes it (the window manager's shortcut, or the program's own without one),
+    // and keys go on working in the main window.
+    ASSERT_TRUE(OpenAboutWindow(w)) << "no About window";
+    Settled(Bounds(w.X, w.Y, 701, 562));
+    FScreen->PressKey("F4", {"Alt_L"});
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); })) << "Alt+F4 left the About window";
+    ASSERT_TRUE(ClickToFocus(inTarget, target));
+    FScreen->PressKey("End");
+    const uint64_t before = Settled(target);
+    FScreen->PressKey("BackSpace");
+    EXPECT_TRUE(WaitForChange(target, before)) << "after Alt+F4 BackSpace deleted nothing";
+    EXPECT_FALSE(program.WaitExit(0ms));
+
+    ExpectCleanEnd(program);
+}
+
+TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesToClose) {
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> found = WaitForMainWindow();
+    ASSERT_TRUE(found) << program.Errors();
+    const TPoint w = found->TopLeft();
+
+    // The About window belongs to the main window, as a window of its own kind.
+    ASSERT_TRUE(OpenAboutWindow(w)) << "no About window";
+    EXPECT_EQ(FScreen->TransientForTitles(AboutTitle), std::vector<std::string>{MainTitle});
+    EXPECT_EQ(FScreen->AtomNames(AboutTitle, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+    ASSERT_TRUE(FScreen->RequestClose(AboutTitle));
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); }));
+
+    // The preview is the main window's modal dialog.
+    FScreen->Click(w + PrintButton);
+    const std::optional<TRect> preview = WaitForWindow(PreviewTitle, 20s);
+    ASSERT_TRUE(preview) << "no preview";
+    EXPECT_EQ(FScreen->TransientForTitles(PreviewTitle), std::vector<std::string>{MainTitle});
+    EXPECT_EQ(FScreen->AtomNames(PreviewTitle, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+    const std::vector<std::string> state = FScreen->AtomNames(PreviewTitle, "_NET_WM_STATE");
+    EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MODAL"), state.end());
+
+    // A click on the disabled main window leaves the preview above it.
+    const uint64_t shown = Settled(*preview);
+    FScreen->Click(w + TPoint{30, 300});
+    EXPECT_EQ(Settled(*preview), shown) << "the main window came over the preview";
+    EXPECT_TRUE(FScreen->IsAbove(PreviewTitle, MainTitle));
+    Shot(Bounds(w.X, w.Y, preview->Right - w.X, preview->Bottom - w.Y), "vmr-preview-over-main");
+
+    // The printer set-up is the preview's modal dialog.
+    FScreen->Click(preview->TopLeft() + TPoint{368, 36});
+    const std::optional<TRect> setup = WaitForWindow(SetupTitle, 8s);
+    ASSERT_TRUE(setup) << "no printer set-up";
+    EXPECT_EQ(FScreen->TransientForTitles(SetupTitle), std::vector<std::string>{PreviewTitle});
+    EXPECT_EQ(FScreen->AtomNames(SetupTitle, "_NET_WM_WINDOW_TYPE"),
+              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+
+    // Its message box (OK without a file name) is the set-up's modal dialog.
+    const TRect fileName = Bounds(setup->Left + 86, setup->Top + 161, 180, 18);
+    ASSERT_TRUE(ClickToFocus(setup->TopLeft() + TPoint{177, 169}, fileName));
+    const uint64_t named = Settled(fileName);
+    FScreen->PressKey("End");
+    for (int i = 0; i < 200; ++i) FScreen->PressKey("BackSpace");
+    ASSERT_TRUE(WaitForChange(fileName, named)) << "the file name was not deleted";
+    Settled(fileName);
+    FScreen->Click(setup->TopLeft() + TPoint{228, 344});
+
+    // Message boxes carry the program's title; the main window itself has no owner.
+    EXPECT_TRUE(WaitFor([&] { return FScreen->TransientForTitles(MainTitle).size() == 2; })) << "no message box";
+    std::vector<std::string> owners = FScreen->TransientForTitles(MainTitle);
+    std::sort(owners.begin(), owners.end());
+    EXPECT_EQ(owners, (std::vector<std::string>{"", SetupTitle}));
+    Shot(Bounds(w.X, w.Y, preview->Right - w.X, preview->Bottom - w.Y), "vmr-message-box-over-set-up");
+    FScreen->PressKey("Return");
+    EXPECT_TRUE(WaitFor([&] { return FScreen->TransientForTitles(MainTitle).size() == 1; })) << "the box stayed";
+    ASSERT_TRUE(FScreen->RequestClose(SetupTitle));
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(SetupTitle); })) << "the set-up did not close";
+
+    // Asked to close while the preview shows, the main window refuses; the preview closes, and the program
+    // goes on.
+    ASSERT_TRUE(FScreen->RequestClose(MainTitle));
+    ASSERT_TRUE(FScreen->RequestClose(PreviewTitle));
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(PreviewTitle); })) << "the preview did not close";
+    EXPECT_FALSE(program.WaitExit(0ms)) << "the close request ended the program under the preview";
+    const TRect title = Bounds(w.X + 200, w.Y + 40, 400, 30);
+    const uint64_t before = Settled(title);
+    FScreen->Click(w + TPoint{60, 142});
+    EXPECT_TRUE(WaitForChange(title, before)) << "the main window took no click after the preview";
+
+    ExpectCleanEnd(program);
+}
+
+// Under a window manager: minimise and restore carry the owned windows along, and its end leaves the keyboard
+// with the program.
+class ProgramUnderOpenbox : public ProgramOnXvfb {
+  protected:
+    void SetUp() override {
+        ProgramOnXvfb::SetUp();
+        if (!IsSkipped()) PrepareDesktop(true);
+    }
+};
+
+TEST_F(ProgramUnderOpenbox, AMaximisedWindowMinimisedAndRestoredComesBackMaximisedWithItsAboutWindow) {
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> found = WaitForMainWindow();
+    ASSERT_TRUE(found) << program.Errors();
+    const TPoint w = found->TopLeft();
+    ASSERT_TRUE(OpenAboutWindow(w)) << "no About window";
+
+    // Maximised by its button.
+    FScreen->Click(w + TPoint{671, 11});
+    ASSERT_TRUE(WaitFor([&] { return FScreen->FindWindow(MainTitle).value_or(TRect{}).Width() > 701; }))
+        << "no maximise";
+    const TRect maximised = *FScreen->FindWindow(MainTitle);
+    Settled(maximised);
+
+    // Minimised by its button, the About window leaves with it; restored, both come back, the main window as
+    // large as before.
+    FScreen->Click({maximised.Right - 50, maximised.Top + 11});
+    ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(MainTitle); })) << "openbox did not minimise it";
+    EXPECT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); })) << "the About window stayed";
+    ASSERT_TRUE(FScreen->ActivateWindow(MainTitle));
+    ASSERT_TRUE(WaitFor([&] { return FScreen->FindWindow(MainTitle).has_value(); })) << "no restore";
+    EXPECT_TRUE(WaitForWindow(AboutTitle, 8s)) << "the About window did not come back";
+    Settled(maximised);
+    EXPECT_EQ(FScreen->FindWindow(MainTitle), maximised);
+    SavePNGFile(FScreen->Grab(maximised), (fs::current_path() / "vmr-restored-maximised-openbox.png").string());
+
+    ExpectCleanEnd(program);
+}
+
+TEST_F(ProgramUnderOpenbox, AfterTheWindowManagerEndsKeysReachTheFocusedControlWithoutAClick) {
+    TProgram program(Folder(), FServer.Display());
+    const std::optional<TRect> found = WaitForMainWindow();
+    ASSERT_TRUE(found) << program.Errors();
+    const TPoint w = found->TopLeft();
+    const TRect title = Bounds(w.X + 200, w.Y + 40, 400, 30);
+    const uint64_t first = Settled(title);
+    FScreen->Click(w + TPoint{60, 142});
+    ASSERT_TRUE(WaitForChange(title, first)) << "the click on the spell list was ignored";
+
+    // Ended cleanly, then (under a new manager) killed: each time a typed letter reaches the spell list.
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        FManager->Stop(signal);
+        EXPECT_TRUE(WaitFor([&] { return FScreen->HasFocus(MainTitle); })) << "no keyboard after signal " << signal;
+        const uint64_t before = Settled(title);
+        FScreen->PressKey("BackSpace"); // a new search, however soon after the last letter
+        FScreen->PressKey(signal == SIGTERM ? "m" : "c");
+        EXPECT_TRUE(WaitForChange(title, before)) << "the letter was lost after signal " << signal;
+        if (signal == SIGTERM) {
+            FManager = std::make_unique<TWindowManager>(FServer.Display());
+            ASSERT_TRUE(FManager->Running());
+            ASSERT_TRUE(WaitFor([&] { return FScreen->HasFocus(MainTitle) || FScreen->IsActive(MainTitle); }));
+        }
+    }
+    ExpectCleanEnd(program);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ProgramOnTheDesktop, ::testing::Values(false, true),

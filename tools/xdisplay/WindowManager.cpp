@@ -50,10 +50,13 @@ TWindowManager::TWindowManager(const std::string& display) {
     FManaging = FPid > 0 && ManagesNewWindows(display, [this] { return Alive(); });
 }
 
-TWindowManager::~TWindowManager() {
+TWindowManager::~TWindowManager() { Stop(SIGTERM); }
+
+void TWindowManager::Stop(int signal) {
     if (FPid <= 0) return;
-    kill(FPid, SIGTERM);
+    kill(FPid, signal);
     waitpid(FPid, nullptr, 0);
+    FPid = -1;
 }
 
 bool TWindowManager::Alive() const {

@@ -13,6 +13,8 @@ public:
 
     // Alive and managing the screen.
     bool Running() const { return FManaging && Alive(); }
+    // Ends it with that signal (SIGTERM lets it clean up, SIGKILL as a crash) and waits until it is gone.
+    void Stop(int signal);
 
 private:
     bool Alive() const;

@@ -53,23 +53,36 @@ TSurface TXScreen::Grab(const TRect& area) const {
 
 namespace {
 
-// The first window of that title, viewable ones only unless `anyState`.
-Window WindowNamed(_XDisplay* display, Window window, const std::string& title, bool anyState) {
+std::string NameOf(_XDisplay* display, Window window) {
+    char* name = nullptr;
+    std::string result;
+    if (XFetchName(display, window, &name) && name) result = name;
+    if (name) XFree(name);
+    return result;
+}
+
+// The windows of that title below `window`, viewable ones only unless `anyState`; `first` stops at one.
+void CollectNamed(_XDisplay* display, Window window, const std::string& title, bool anyState, bool first,
+                  std::vector<Window>& found) {
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display, window, &attributes) && (anyState || attributes.map_state == IsViewable)) {
-        char* name = nullptr;
-        const bool match = XFetchName(display, window, &name) && name && title == name;
-        if (name) XFree(name);
-        if (match) return window;
+    if (XGetWindowAttributes(display, window, &attributes) && (anyState || attributes.map_state == IsViewable) &&
+        NameOf(display, window) == title) {
+        found.push_back(window);
+        if (first) return;
     }
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i)
-        found = WindowNamed(display, children[i], title, anyState);
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count && !(first && !found.empty()); ++i)
+        CollectNamed(display, children[i], title, anyState, first, found);
     if (children) XFree(children);
-    return found;
+}
+
+// The first window of that title, viewable ones only unless `anyState`.
+Window WindowNamed(_XDisplay* display, Window window, const std::string& title, bool anyState) {
+    std::vector<Window> found;
+    CollectNamed(display, window, title, anyState, true, found);
+    return found.empty() ? 0 : found.front();
 }
 
 } // namespace
@@ -124,13 +137,42 @@ void TXScreen::DoubleClick(TPoint p) const {
     Click(p);
 }
 
+namespace {
+
+void FakeKey(_XDisplay* display, const char* name, bool down) {
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(name)), down, CurrentTime);
+}
+
+} // namespace
+
 void TXScreen::PressKey(const std::string& key, std::initializer_list<const char*> modifiers) const {
-    auto code = [&](const char* name) { return XKeysymToKeycode(FDisplay, XStringToKeysym(name)); };
-    for (const char* m : modifiers) XTestFakeKeyEvent(FDisplay, code(m), True, CurrentTime);
-    XTestFakeKeyEvent(FDisplay, code(key.c_str()), True, CurrentTime);
-    XTestFakeKeyEvent(FDisplay, code(key.c_str()), False, CurrentTime);
-    for (const char* m : modifiers) XTestFakeKeyEvent(FDisplay, code(m), False, CurrentTime);
+    for (const char* m : modifiers) FakeKey(FDisplay, m, true);
+    FakeKey(FDisplay, key.c_str(), true);
+    FakeKey(FDisplay, key.c_str(), false);
+    for (const char* m : modifiers) FakeKey(FDisplay, m, false);
     XFlush(FDisplay);
+}
+
+void TXScreen::KeyDown(const std::string& key) const {
+    FakeKey(FDisplay, key.c_str(), true);
+    XSync(FDisplay, False);
+}
+
+void TXScreen::KeyUp(const std::string& key) const {
+    FakeKey(FDisplay, key.c_str(), false);
+    XSync(FDisplay, False);
+}
+
+bool TXScreen::GrabKeyboard() const {
+    const bool grabbed = XGrabKeyboard(FDisplay, DefaultRootWindow(FDisplay), False, GrabModeAsync, GrabModeAsync,
+                                       CurrentTime) == GrabSuccess;
+    XSync(FDisplay, False);
+    return grabbed;
+}
+
+void TXScreen::UngrabKeyboard() const {
+    XUngrabKeyboard(FDisplay, CurrentTime);
+    XSync(FDisplay, False);
 }
 
 bool TXScreen::ResizeWindow(const std::string& title, int width, int height) const {
@@ -159,6 +201,88 @@ Window RootWindowProperty(_XDisplay* display, const char* name) {
 }
 
 } // namespace
+
+namespace {
+
+// The 32-bit items of a window's property.
+std::vector<unsigned long> PropertyItems(_XDisplay* display, Window window, const std::string& property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window, XInternAtom(display, property.c_str(), False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data) XFree(data);
+    return items;
+}
+
+// The child of the root that holds the window: its frame under a window manager, else itself.
+Window TopOf(_XDisplay* display, Window window) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root || !parent) return window;
+        window = parent;
+    }
+}
+
+} // namespace
+
+std::vector<std::string> TXScreen::TransientForTitles(const std::string& title) const {
+    XSync(FDisplay, False);
+    std::vector<Window> windows;
+    CollectNamed(FDisplay, DefaultRootWindow(FDisplay), title, false, false, windows);
+    std::vector<std::string> owners;
+    for (Window window : windows) {
+        const std::vector<unsigned long> owner = PropertyItems(FDisplay, window, "WM_TRANSIENT_FOR");
+        owners.push_back(owner.empty() ? std::string() : NameOf(FDisplay, Window(owner[0])));
+    }
+    return owners;
+}
+
+std::vector<std::string> TXScreen::AtomNames(const std::string& title, const std::string& property) const {
+    XSync(FDisplay, False);
+    const Window window = WindowNamed(FDisplay, DefaultRootWindow(FDisplay), title, true);
+    std::vector<std::string> names;
+    if (!window) return names;
+    for (unsigned long atom : PropertyItems(FDisplay, window, property)) {
+        char* name = XGetAtomName(FDisplay, Atom(atom));
+        if (name) names.emplace_back(name), XFree(name);
+    }
+    return names;
+}
+
+bool TXScreen::IsAbove(const std::string& upper, const std::string& lower) const {
+    XSync(FDisplay, False);
+    const Window root = DefaultRootWindow(FDisplay);
+    const Window a = TopOf(FDisplay, WindowNamed(FDisplay, root, upper, false));
+    const Window b = TopOf(FDisplay, WindowNamed(FDisplay, root, lower, false));
+    Window rootOut = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!a || !b || !XQueryTree(FDisplay, root, &rootOut, &parent, &children, &count)) return false;
+    int at = -1, bt = -1; // bottom first
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == a) at = int(i);
+        if (children[i] == b) bt = int(i);
+    }
+    if (children) XFree(children);
+    return at >= 0 && bt >= 0 && at > bt;
+}
+
+bool TXScreen::HasFocus(const std::string& title) const {
+    XSync(FDisplay, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(FDisplay, &focus, &revert);
+    return focus > PointerRoot && NameOf(FDisplay, focus) == title;
+}
 
 bool TXScreen::HasWindowManager() const {
     XSync(FDisplay, False);

@@ -37,6 +37,22 @@ public:
     // A key by its X key name ("F4", "Escape", "b"), pressed and released while the modifiers ("Alt_L",
     // "Shift_L") are held.
     void PressKey(const std::string& key, std::initializer_list<const char*> modifiers = {}) const;
+    // A key pressed or released alone, as the keyboard gives it.
+    void KeyDown(const std::string& key) const;
+    void KeyUp(const std::string& key) const;
+    // What a window manager's shortcut does: this connection, another client than the program, takes the
+    // whole keyboard (false when it cannot) and gives it back.
+    bool GrabKeyboard() const;
+    void UngrabKeyboard() const;
+    // For each window of that title that shows, the title of the window it says it belongs to
+    // (WM_TRANSIENT_FOR); empty for none.
+    std::vector<std::string> TransientForTitles(const std::string& title) const;
+    // The names of the atoms in a property of the window of that title (_NET_WM_WINDOW_TYPE, _NET_WM_STATE).
+    std::vector<std::string> AtomNames(const std::string& title, const std::string& property) const;
+    // Whether the window of `upper` shows above the one of `lower` (their frames, under a window manager).
+    bool IsAbove(const std::string& upper, const std::string& lower) const;
+    // Whether the window of that title has the keyboard.
+    bool HasFocus(const std::string& title) const;
     // What a window manager or `xdotool windowsize` does: the window of that title gets a new size.
     bool ResizeWindow(const std::string& title, int width, int height) const;
     // Whether a window manager holds the screen (owns WM_S0 and names itself on the root window).

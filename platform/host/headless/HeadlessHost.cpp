@@ -1,6 +1,7 @@
 #include "platform/host/headless/HeadlessHost.h"
 
 #include "platform/ImageCodecs.h"
+#include "platform/Messages.h"
 #include "platform/ScreenLayer.h"
 
 #include <algorithm>
@@ -11,6 +12,10 @@ THostEvent MakeEvent(THostEvent::TKind kind) {
     THostEvent ev;
     ev.Kind = kind;
     return ev;
+}
+
+int HeldModifiers(const std::bitset<256>& held) {
+    return (held[VK_SHIFT] ? HostShift : 0) | (held[VK_CONTROL] ? HostControl : 0) | (held[VK_MENU] ? HostAlt : 0);
 }
 
 } // namespace
@@ -91,6 +96,7 @@ THostEvent THeadlessHost::WaitEvent(std::optional<uint64_t> deadline) {
     FNow += next.Advance;
     THostEvent ev = std::move(next.Event);
     FEvents.pop_front();
+    if (ev.Kind == THostEvent::TKind::FocusIn) FGivenFocus = static_cast<THeadlessSurface*>(ev.Surface);
     if (ev.Kind == THostEvent::TKind::MouseMove || ev.Kind == THostEvent::TKind::MouseDown ||
         ev.Kind == THostEvent::TKind::MouseUp || ev.Kind == THostEvent::TKind::Wheel)
         FCursorPos = ev.ScreenPos;
@@ -101,21 +107,21 @@ void THeadlessHost::MouseMove(TPoint screen, int buttons) {
     THostEvent ev = MakeEvent(THostEvent::TKind::MouseMove);
     ev.ScreenPos = screen;
     ev.Buttons = buttons;
-    Push(ev);
+    PushInput(ev);
 }
 
 void THeadlessHost::MouseDown(TPoint screen, int button) {
     THostEvent ev = MakeEvent(THostEvent::TKind::MouseDown);
     ev.ScreenPos = screen;
     ev.Button = button;
-    Push(ev);
+    PushInput(ev);
 }
 
 void THeadlessHost::MouseUp(TPoint screen, int button) {
     THostEvent ev = MakeEvent(THostEvent::TKind::MouseUp);
     ev.ScreenPos = screen;
     ev.Button = button;
-    Push(ev);
+    PushInput(ev);
 }
 
 void THeadlessHost::Click(TPoint screen, int button) {
@@ -128,19 +134,37 @@ void THeadlessHost::Wheel(TPoint screen, int delta) {
     THostEvent ev = MakeEvent(THostEvent::TKind::Wheel);
     ev.ScreenPos = screen;
     ev.WheelDelta = delta;
-    Push(ev);
+    PushInput(ev);
 }
 
 void THeadlessHost::KeyDown(int virtualKey, bool repeat) {
     THostEvent ev = MakeEvent(THostEvent::TKind::KeyDown);
     ev.VirtualKey = virtualKey;
     ev.Repeat = repeat;
-    Push(ev);
+    PushInput(ev);
 }
 
 void THeadlessHost::KeyUp(int virtualKey) {
     THostEvent ev = MakeEvent(THostEvent::TKind::KeyUp);
     ev.VirtualKey = virtualKey;
+    PushInput(ev);
+}
+
+void THeadlessHost::PushInput(THostEvent ev) {
+    ev.Modifiers = HeldModifiers(FHeld);
+    const int vk = ev.VirtualKey & 0xFF;
+    if (ev.Kind == THostEvent::TKind::KeyDown) FHeld.set(size_t(vk));
+    if (ev.Kind == THostEvent::TKind::KeyUp) FHeld.reset(size_t(vk));
+    Push(std::move(ev));
+}
+
+void THeadlessHost::ReleaseKeyElsewhere(int virtualKey) {
+    FHeld.reset(size_t(virtualKey & 0xFF));
+}
+
+void THeadlessHost::EndGrab() {
+    THostEvent ev = MakeEvent(THostEvent::TKind::KeysHeld);
+    ev.Keys = FHeld;
     Push(ev);
 }
 

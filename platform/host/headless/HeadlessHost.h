@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/host/Host.h"
 
+#include <bitset>
 #include <deque>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class THeadlessSurface : public THostSurface {
     void SetTitle(const std::string& utf8) override { FTitle = utf8; }
     void SetIcon(const TSurface& icon) override { FIcon = icon; }
     void SetShape(const std::optional<TRegion>& shape) override { FShape = shape; }
+    void SetOwner(THostSurface* owner) override { FOwner = owner; }
+    void SetModal(bool modal) override { FModal = modal; }
     void Present(const TSurface& backBuffer, const TRegion& dirty) override;
 
     TSurfaceKind Kind() const { return FKind; }
@@ -30,6 +33,8 @@ class THeadlessSurface : public THostSurface {
     bool Minimized() const { return FMinimized; }
     const std::string& Title() const { return FTitle; }
     const std::optional<TRegion>& Shape() const { return FShape; }
+    const THostSurface* Owner() const { return FOwner; }
+    bool Modal() const { return FModal; }
     // The presented pixels, the size of the window.
     const TSurface& Pixels() const { return FPixels; }
     int PresentCount() const { return FPresentCount; }
@@ -46,6 +51,8 @@ class THeadlessSurface : public THostSurface {
     std::string FTitle;
     TSurface FIcon;
     std::optional<TRegion> FShape;
+    THostSurface* FOwner = nullptr;
+    bool FModal = false;
     TSurface FPixels;
     int FPresentCount = 0;
     TRegion FLastPresented;
@@ -89,6 +96,11 @@ class THeadlessHost : public THost {
     void KeyUp(int virtualKey);
     void KeyPress(int virtualKey); // down and up
     void TypeText(const std::string& utf8);
+    // A key released while another client held the keyboard (a desktop's shortcut): no event comes, and the
+    // events after it carry the modifiers without it.
+    void ReleaseKeyElsewhere(int virtualKey);
+    // The keyboard comes back after another client's grab: the keys held now.
+    void EndGrab();
     void RequestClose(THostSurface* surface);
     // The program is asked to end from outside, as a signal or a lost display asks it.
     void RequestEnd();
@@ -114,7 +126,7 @@ class THeadlessHost : public THost {
     THostCursor Cursor() const { return FCursor; }
     bool Captured() const { return FCaptured; }
     const std::vector<std::string>& OpenedURLs() const { return FOpenedURLs; }
-    // The surface the window system last gave the keyboard to.
+    // The surface that has the keyboard: the one the window system or the desktop last gave it to.
     const THeadlessSurface* FocusedSurface() const { return FGivenFocus; }
 
   private:
@@ -124,6 +136,8 @@ class THeadlessHost : public THost {
         uint64_t Advance = 0; // clock time that passes before the event arrives
     };
     void Push(THostEvent ev, uint64_t advance = 0) { FEvents.push_back({std::move(ev), advance}); }
+    // Key and mouse events carry the modifiers injected as held, as a display's do.
+    void PushInput(THostEvent ev);
     void ToTop(THeadlessSurface* s);
     void FocusShown(THeadlessSurface* s);
 
@@ -135,8 +149,9 @@ class THeadlessHost : public THost {
     bool FCaptured = false;
     std::string FClipboard;
     std::deque<TQueued> FEvents;
+    std::bitset<256> FHeld; // the keys injected as down
     std::vector<THeadlessSurface*> FStack;
-    THeadlessSurface* FGivenFocus = nullptr; // by the window system
+    THeadlessSurface* FGivenFocus = nullptr; // by the window system or the desktop
     std::vector<std::string> FOpenedURLs;
     bool FFocusOnShow = false;
     bool FOpensURLs = true;

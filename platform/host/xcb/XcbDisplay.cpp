@@ -44,7 +44,9 @@ TXcbAtoms InternAtoms(xcb_connection_t* connection) {
     static constexpr std::array Names{"WM_PROTOCOLS",   "WM_DELETE_WINDOW", "WM_STATE",      "WM_CHANGE_STATE",
                                       "WM_S0",          "_NET_WM_NAME",     "_NET_WM_ICON",  "_NET_WM_PID",
                                       "_NET_WORKAREA",  "_NET_ACTIVE_WINDOW", "_MOTIF_WM_HINTS", "UTF8_STRING",
-                                      "CLIPBOARD",      "TARGETS",          "TEXT",          "VMR_CLIPBOARD"};
+                                      "CLIPBOARD",      "TARGETS",          "TEXT",          "VMR_CLIPBOARD",
+                                      "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+                                      "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_STATE", "_NET_WM_STATE_MODAL"};
     static_assert(Names.size() * sizeof(xcb_atom_t) == sizeof(TXcbAtoms));
     std::array<xcb_intern_atom_cookie_t, Names.size()> cookies{};
     for (size_t i = 0; i < Names.size(); ++i)
@@ -110,4 +112,11 @@ bool TXcbDisplay::HasWindowManager() const {
     const auto cookie = xcb_get_selection_owner(FConnection, FAtoms.WmS0);
     TXcbReply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(FConnection, cookie, nullptr));
     return reply && reply->owner != XCB_WINDOW_NONE;
+}
+
+xcb_window_t TXcbDisplay::FocusWindow() const {
+    TXcbReply<xcb_get_input_focus_reply_t> reply(
+        xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+    if (!reply || reply->focus == XCB_INPUT_FOCUS_POINTER_ROOT || reply->focus == Root()) return 0;
+    return reply->focus;
 }

@@ -11,7 +11,8 @@
 // The atoms the host names, interned in one round trip.
 struct TXcbAtoms {
     xcb_atom_t WmProtocols, WmDeleteWindow, WmState, WmChangeState, WmS0, NetWmName, NetWmIcon, NetWmPid,
-        NetWorkarea, NetActiveWindow, MotifWmHints, Utf8String, Clipboard, Targets, Text, ClipboardProperty;
+        NetWorkarea, NetActiveWindow, MotifWmHints, Utf8String, Clipboard, Targets, Text, ClipboardProperty,
+        NetWmWindowType, NetWmWindowTypeNormal, NetWmWindowTypeDialog, NetWmState, NetWmStateModal;
 };
 
 struct TXcbFree {
@@ -46,6 +47,8 @@ public:
     std::vector<uint32_t> Cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
     // Whether a window manager runs on this screen (it owns the screen's manager selection).
     bool HasWindowManager() const;
+    // The window that has the keyboard: 0 when none does, or when it follows the pointer.
+    xcb_window_t FocusWindow() const;
 
 private:
     xcb_connection_t* FConnection = nullptr;

@@ -61,6 +61,12 @@ int HeldButtons(uint16_t state) {
            (state & XCB_BUTTON_MASK_2 ? 4 : 0);
 }
 
+// Alt is the first extra modifier; AltGr, which the key map also takes for Alt, the fifth.
+int HeldModifiers(uint16_t state) {
+    return (state & XCB_MOD_MASK_SHIFT ? HostShift : 0) | (state & XCB_MOD_MASK_CONTROL ? HostControl : 0) |
+           (state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_5) ? HostAlt : 0);
+}
+
 } // namespace
 
 TXcbHost::TXcbHost(TXcbUploads::TRoute pixels)
@@ -109,6 +115,7 @@ void TXcbHost::Unregister(TXcbSurface* surface) {
     FWaitingForPicture.erase(surface);
     std::erase_if(FPending, [surface](const THostEvent& e) { return e.Surface == surface; });
     if (FPointerWindow == surface->Window()) FPointerWindow = 0;
+    if (FKeyboardWindow == surface->Window()) FKeyboardWindow = 0;
 }
 
 TXcbSurface* TXcbHost::SurfaceOf(xcb_window_t window) const {
@@ -358,6 +365,7 @@ void TXcbHost::Translate(const xcb_generic_event_t& event) {
         THostEvent move = OfKind(TKind::MouseMove);
         move.ScreenPos = {e.root_x, e.root_y};
         move.Buttons = HeldButtons(e.state);
+        move.Modifiers = HeldModifiers(e.state);
         if (TXcbSurface* s = SurfaceOf(e.event)) FPointerWindow = e.event, QueueOn(s, move);
         break;
     }
@@ -376,11 +384,7 @@ void TXcbHost::Translate(const xcb_generic_event_t& event) {
     case XCB_UNMAP_NOTIFY:
         if (TXcbSurface* s = SurfaceOf(reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window)) s->Unmapped();
         break;
-    case XCB_REPARENT_NOTIFY: {
-        const auto& e = reinterpret_cast<const xcb_reparent_notify_event_t&>(event);
-        if (TXcbSurface* s = SurfaceOf(e.window)) s->Reparented(e.parent);
-        break;
-    }
+    case XCB_REPARENT_NOTIFY: Reparent(reinterpret_cast<const xcb_reparent_notify_event_t&>(event)); break;
     case XCB_PROPERTY_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (TXcbSurface* s = SurfaceOf(e.window); s && e.atom == FDisplay.Atoms().WmState) QueueOn(s, s->StateChanged());
@@ -399,6 +403,7 @@ void TXcbHost::Key(const xcb_key_press_event_t& e, bool down) {
     if (key.VirtualKey) {
         THostEvent k = OfKind(down ? TKind::KeyDown : TKind::KeyUp);
         k.VirtualKey = key.VirtualKey;
+        k.Modifiers = HeldModifiers(e.state);
         k.Repeat = key.Repeat;
         QueueOn(s, k);
     }
@@ -418,6 +423,7 @@ void TXcbHost::Button(const xcb_button_press_event_t& e, bool down) {
     if (down) QueueOn(s, s->TookInput());
     THostEvent result;
     result.ScreenPos = {e.root_x, e.root_y};
+    result.Modifiers = HeldModifiers(e.state);
     if (e.detail == WheelUp || e.detail == WheelDown) {
         if (!down) return;
         result.Kind = TKind::Wheel;
@@ -433,16 +439,49 @@ void TXcbHost::Button(const xcb_button_press_event_t& e, bool down) {
 }
 
 void TXcbHost::Focus(const xcb_focus_in_event_t& e, bool in) {
-    // Grabs of the keyboard (a window manager's switcher) and the pointer's own focus change nothing.
-    if (e.mode == XCB_NOTIFY_MODE_GRAB || e.mode == XCB_NOTIFY_MODE_UNGRAB) return;
     if (e.detail == XCB_NOTIFY_DETAIL_POINTER || e.detail == XCB_NOTIFY_DETAIL_INFERIOR) return;
     TXcbSurface* s = SurfaceOf(e.event);
     if (!s) return;
+    // A grab of the keyboard (a window manager's shortcut) changes no activation, but keys went to it
+    // meanwhile: once it ends, the keyboard says which are still down.
+    if (e.mode == XCB_NOTIFY_MODE_GRAB) return;
+    if (e.mode == XCB_NOTIFY_MODE_UNGRAB) {
+        if (in) QueueKeysHeld(s);
+        return;
+    }
     if (in)
-        FFocusWindow = e.event;
+        FFocusWindow = FKeyboardWindow = e.event;
     else if (FFocusWindow == e.event)
         FFocusWindow = 0;
     QueueOn(s, OfKind(in ? TKind::FocusIn : TKind::FocusOut));
+    if (in) QueueKeysHeld(s);
+    // Without a manager, a focus that went to nobody comes back.
+    if (!in && FManagerLeft && (e.detail == XCB_NOTIFY_DETAIL_NONE || e.detail == XCB_NOTIFY_DETAIL_POINTER_ROOT))
+        ReclaimKeyboard();
+}
+
+void TXcbHost::QueueKeysHeld(TXcbSurface* surface) {
+    THostEvent held = OfKind(TKind::KeysHeld);
+    held.Keys = FKeyboard.FollowKeymap();
+    QueueOn(surface, held);
+}
+
+void TXcbHost::Reparent(const xcb_reparent_notify_event_t& e) {
+    TXcbSurface* s = SurfaceOf(e.window);
+    if (!s) return;
+    if (!s->Reparented(e.parent)) {
+        if (e.parent != FDisplay.Root()) FManagerLeft = false; // framed by a manager
+        return;
+    }
+    FManagerLeft = true;
+    ReclaimKeyboard();
+}
+
+// When the window manager ends, nobody gives the keyboard back to the window that had it: it takes it, unless
+// another has it by now.
+void TXcbHost::ReclaimKeyboard() {
+    if (FDisplay.FocusWindow()) return;
+    if (TXcbSurface* s = SurfaceOf(FKeyboardWindow)) s->TakeFocus();
 }
 
 void TXcbHost::ClientMessage(const xcb_client_message_event_t& e) {

@@ -77,6 +77,9 @@ private:
     void Key(const xcb_key_press_event_t& e, bool down);
     void Button(const xcb_button_press_event_t& e, bool down);
     void Focus(const xcb_focus_in_event_t& e, bool in);
+    void QueueKeysHeld(TXcbSurface* surface);
+    void Reparent(const xcb_reparent_notify_event_t& e);
+    void ReclaimKeyboard();
     void ClientMessage(const xcb_client_message_event_t& e);
     TXcbSurface* SurfaceOf(xcb_window_t window) const;
     void QueueOn(TXcbSurface* surface, THostEvent event);
@@ -95,6 +98,8 @@ private:
     xcb_cursor_t FCursor = 0;
     xcb_window_t FPointerWindow = 0;
     xcb_window_t FFocusWindow = 0;
+    xcb_window_t FKeyboardWindow = 0; // the last of ours that had the focus
+    bool FManagerLeft = false;        // a window manager let our windows go and no other framed them since
     int FWakeFd = -1;
     std::array<struct sigaction, 3> FPreviousEndActions{}; // SIGTERM, SIGINT, SIGHUP
     std::chrono::steady_clock::time_point FEpoch = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #include "platform/host/xcb/XcbKeyboard.h"
 
 #include "platform/Exception.h"
+#include "platform/host/xcb/XcbDisplay.h"
 #include "platform/host/xcb/XcbKeyMap.h"
 
 // The keyboard extension's header names a field `explicit`, a keyword of C++.
@@ -98,6 +99,22 @@ TXcbKeyboard::TKey TXcbKeyboard::Release(xcb_keycode_t keycode) {
     key.VirtualKey = VirtualKeyOf(keycode);
     FDown.reset(keycode);
     return key;
+}
+
+std::bitset<256> TXcbKeyboard::FollowKeymap() {
+    std::bitset<256> held;
+    TXcbReply<xcb_query_keymap_reply_t> reply(
+        xcb_query_keymap_reply(FConnection, xcb_query_keymap(FConnection), nullptr));
+    if (!reply) return held;
+    for (size_t keycode = 0; keycode < FDown.size(); ++keycode) {
+        const bool down = reply->keys[keycode / 8] & (1u << (keycode % 8));
+        if (!down) {
+            FDown.reset(keycode);
+            continue;
+        }
+        if (const int vk = VirtualKeyOf(xcb_keycode_t(keycode)); vk > 0 && vk < 256) held.set(size_t(vk));
+    }
+    return held;
 }
 
 bool TXcbKeyboard::HandleEvent(const xcb_generic_event_t& event) {

@@ -25,6 +25,9 @@ public:
     };
     TKey Press(xcb_keycode_t keycode);
     TKey Release(xcb_keycode_t keycode);
+    // Asks the server which keys are down, forgets the presses of those that are not (their releases went to
+    // another client), and returns the virtual keys of those that are.
+    std::bitset<256> FollowKeymap();
     // Handles an event of the keyboard extension; false for every other event.
     bool HandleEvent(const xcb_generic_event_t& event);
 

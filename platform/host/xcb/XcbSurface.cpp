@@ -156,8 +156,18 @@ void TXcbSurface::Hide() {
     FFocusWanted = false;
     if (!FMapRequested) return;
     FMapRequested = false;
-    xcb_unmap_window(FHost.Display().Connection(), FWindow);
-    xcb_flush(FHost.Display().Connection());
+    FIconic = false;
+    const TXcbDisplay& d = FHost.Display();
+    xcb_unmap_window(d.Connection(), FWindow);
+    // A window the manager holds minimised is withdrawn only by this report as well.
+    xcb_unmap_notify_event_t unmap{};
+    unmap.response_type = XCB_UNMAP_NOTIFY;
+    unmap.event = d.Root();
+    unmap.window = FWindow;
+    xcb_send_event(d.Connection(), 0, d.Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&unmap));
+    xcb_flush(d.Connection());
 }
 
 void TXcbSurface::Minimize() {
@@ -213,6 +223,31 @@ void TXcbSurface::SetIcon(const TSurface& icon) {
         for (int x = 0; x < icon.Width(); ++x) data.push_back(0xFF000000u | icon.Row(y)[x]);
     const TXcbDisplay& d = FHost.Display();
     d.SetProperty(FWindow, d.Atoms().NetWmIcon, XCB_ATOM_CARDINAL, 32, data.data(), data.size());
+}
+
+void TXcbSurface::SetOwner(THostSurface* owner) {
+    if (FKind == TSurfaceKind::Popup) return; // the manager never sees it
+    const TXcbDisplay& d = FHost.Display();
+    if (const auto* o = dynamic_cast<const TXcbSurface*>(owner)) {
+        const xcb_window_t window = o->Window();
+        d.SetProperty(FWindow, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, &window, 1);
+    } else {
+        xcb_delete_property(d.Connection(), FWindow, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(d.Connection());
+}
+
+void TXcbSurface::SetModal(bool modal) {
+    // The manager reads both when the window is mapped.
+    if (FKind == TSurfaceKind::Popup || FMapRequested) return;
+    const TXcbDisplay& d = FHost.Display();
+    const TXcbAtoms& a = d.Atoms();
+    const xcb_atom_t type = modal ? a.NetWmWindowTypeDialog : a.NetWmWindowTypeNormal;
+    d.SetProperty(FWindow, a.NetWmWindowType, XCB_ATOM_ATOM, 32, &type, 1);
+    if (modal)
+        d.SetProperty(FWindow, a.NetWmState, XCB_ATOM_ATOM, 32, &a.NetWmStateModal, 1);
+    else
+        xcb_delete_property(d.Connection(), FWindow, a.NetWmState);
 }
 
 void TXcbSurface::SetShape(const std::optional<TRegion>& shape) {
@@ -301,6 +336,13 @@ THostEvent TXcbSurface::Configured(const xcb_configure_notify_event_t& e) {
     THostEvent result = Event(THostEvent::TKind::Configure);
     result.Bounds = rect;
     return result;
+}
+
+bool TXcbSurface::Reparented(xcb_window_t parent) {
+    const xcb_window_t root = FHost.Display().Root();
+    const bool released = parent == root && FParent && FParent != root && FWanted;
+    FParent = parent;
+    return released;
 }
 
 THostEvent TXcbSurface::Mapped() {

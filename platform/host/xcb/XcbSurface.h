@@ -25,6 +25,8 @@ public:
     void SetTitle(const std::string& utf8) override;
     void SetIcon(const TSurface& icon) override;
     void SetShape(const std::optional<TRegion>& shape) override;
+    void SetOwner(THostSurface* owner) override;
+    void SetModal(bool modal) override;
     void Present(const TSurface& backBuffer, const TRegion& dirty) override;
 
     xcb_window_t Window() const { return FWindow; }
@@ -35,7 +37,8 @@ public:
     THostEvent Configured(const xcb_configure_notify_event_t& e);
     THostEvent Mapped();
     void Unmapped() { FMapped = false; }
-    void Reparented(xcb_window_t parent) { FParent = parent; }
+    // True when the window manager that framed the window let it go while it shows (it ended).
+    bool Reparented(xcb_window_t parent);
     THostEvent StateChanged();
     // Input reached the window, so it is on screen: a minimise nobody carried out is over.
     THostEvent TookInput();
