@@ -144,7 +144,9 @@ void TApplication::HandleException(TObject* sender) {
 void TApplication::ShowException(const std::exception& e) {
     // Once the program ends, a box's loop ends at once: the error output keeps the message.
     if (FTerminated) std::fprintf(stderr, "%s: %s\n", FTitle.c_str(), e.what());
-    HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->Handle() : nullptr;
+    // The box belongs to the window the user works in: over a modal window, that one, not the main form.
+    HWND owner = GetActiveWindow();
+    if (!owner && FMainForm && FMainForm->HandleAllocated()) owner = FMainForm->Handle();
     MessageBox(owner, e.what(), FTitle, MB_OK | MB_ICONSTOP);
 }
 

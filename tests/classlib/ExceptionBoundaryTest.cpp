@@ -100,4 +100,25 @@ TEST_F(TExceptionBoundaryTest, AnEndFromOutsideClosesTheMainFormUnderAModalFormA
     EXPECT_FALSE(RunUntilIdle()) << "the outer loop ends too";
 }
 
+TEST_F(TExceptionBoundaryTest, AnErrorWhileAModalFormShowsIsShownOverThatForm) {
+    TForm* main = nullptr;
+    Application->CreateForm(main);
+    main->SetBoundsRect({100, 100, 500, 400});
+    main->Show();
+    Pump();
+    auto* dialog = NewComponent<TForm>(Application);
+    dialog->SetBoundsRect({150, 150, 300, 300});
+    int ticks = 0;
+    const uintptr_t timer = SetTimer(nullptr, 0, 10, [&](HWND, UINT, uintptr_t, DWORD) {
+        if (++ticks == 1) throw Exception("sotto il dialogo");
+        dialog->SetModalResult(mrCancel);
+    });
+    FHost.Pause(15); // the virtual clock runs on while the modal loop waits
+    FHost.Pause(15);
+    dialog->ShowModal();
+    KillTimer(nullptr, timer);
+    ASSERT_EQ(BoxTexts(), std::vector<std::string>{"sotto il dialogo"});
+    EXPECT_EQ(FBoxes.front().Owner, dialog->Handle()) << "the box would leave the modal form usable beside it";
+}
+
 } // namespace
