@@ -313,7 +313,8 @@ void TADOQuery::InternalPost(TDataRecord& record, const TDataRecord* original) {
     if (original) statement.BindInteger(index, original->RowId);
     statement.Step();
     if (original && sqlite3_changes(db) == 0) {
-        throw EDatabaseError(Name() + ": the row to update is no longer in " + FTable);
+        throw EDatabaseError(Name() + ": la riga da aggiornare non è più nella tabella " + FTable +
+                             " (cancellata da un altro programma)");
     }
     if (!original) record.RowId = sqlite3_last_insert_rowid(db);
     ReloadRecord(record);

@@ -163,6 +163,21 @@ TEST_F(DataFaults, ADatabaseLockedByAnotherWriterIsReadButNotWritten) {
     EXPECT_EQ(Bytes(DatabaseFile()), before);
 }
 
+TEST_F(DataFaults, AnEditOfARowAnotherProgramDeletedSaysSoAndKeepsTheEdit) {
+    OpenWith(FQryInc, "SELECT * FROM INCANTESIMI ORDER BY INCANTESIMO");
+    const std::string name = FQryInc->FieldByName("INCANTESIMO").AsString();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(DatabaseFile().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::string remove = "DELETE FROM INCANTESIMI WHERE INCANTESIMO = '" + name + "'";
+    ASSERT_EQ(sqlite3_exec(other, remove.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close_v2(other);
+    FQryInc->Edit();
+    FQryInc->FieldByName("AREA").SetAsString("nuova area");
+    EXPECT_EQ(Failure([&] { FQryInc->Post(); }),
+              "ADOQryInc: la riga da aggiornare non è più nella tabella INCANTESIMI (cancellata da un altro programma)");
+    EXPECT_EQ(FQryInc->FieldByName("AREA").AsString(), "nuova area") << "the typed value is kept";
+}
+
 TEST_F(DataFaults, ADatabaseDeletedOrReplacedWhileOpenIsSaidToBeGoneNotReadOnly) {
     RawExec(DatabaseFile(), "INSERT INTO SELEZIONATI (INCANTESIMO) VALUES ('Luce')"); // a delete then writes
     const std::string sample = Bytes(DatabaseFile());
