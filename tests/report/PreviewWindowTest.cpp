@@ -433,7 +433,8 @@ TEST_F(PreviewTest, SavedReportLoadsAgainAndADamagedOneIsRefused) {
         ClickOn(preview.Button(B::Last));
         ClickOn(preview.Button(B::Load));
         ASSERT_EQ(FBoxes.size(), 1u);
-        EXPECT_NE(FBoxes[0].Text.find(damaged.Path()), std::string::npos) << FBoxes[0].Text;
+        EXPECT_EQ(FBoxes[0].Text.rfind("Il report non è stato aperto: il file \"" + damaged.Path() + "\"", 0), 0u)
+            << FBoxes[0].Text;
         EXPECT_NE(FBoxes[0].Text.find("non è un report"), std::string::npos) << FBoxes[0].Text;
         EXPECT_EQ(FBoxes[0].Type & MB_ICONERROR, UINT(MB_ICONERROR));
         EXPECT_EQ(preview.Document(), original);
