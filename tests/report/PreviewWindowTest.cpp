@@ -222,9 +222,16 @@ TEST_F(PreviewTest, PrinterSetupPrintsTheChosenPagesToAPdfFile) {
         FHost.TypeText(pdf.Path());
         Pump();
         EXPECT_EQ(setup.PdfFileEntry()->Value(), pdf.Path());
+        // A first page chosen chooses the range; the list chooses again.
+        EXPECT_EQ(setup.RangeList()->ItemIndex(), 0);
+        ClickOn(setup.FromField()->PlusButton());
+        EXPECT_EQ(setup.RangeList()->ItemIndex(), 1);
+        FHost.Click(ScreenPoint(setup.RangeList(), setup.RangeList()->ItemRect(0).TopLeft() + TPoint{5, 5}));
+        Pump();
+        EXPECT_EQ(setup.RangeList()->ItemIndex(), 0);
         FHost.Click(ScreenPoint(setup.RangeList(), setup.RangeList()->ItemRect(1).TopLeft() + TPoint{5, 5}));
         Pump();
-        ClickOn(setup.FromField()->PlusButton());
+        EXPECT_EQ(setup.FromField()->Value(), 2);
         EXPECT_EQ(setup.ToField()->Value(), 3);
         ClickOn(setup.OkButton());
     });
