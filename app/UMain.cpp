@@ -42,6 +42,16 @@ std::string Literal(const std::string& value) {
 
 std::string YesNo(const TtavDBCheckBox* box) { return box->Checked() ? "True" : "False"; }
 
+// Closing posts what was typed; when the database will not take it, the user is told and the edit dropped,
+// so a read-only or locked database never keeps the window from closing.
+void CloseTellingWhatIsLost(TObject* sender, TDataSet* query) {
+    if (!query->Active()) return;
+    GuardBoundary(sender, [query] { query->Close(); });
+    if (!query->Active()) return;
+    query->Cancel();
+    query->Close();
+}
+
 } // namespace
 
 void TFrmMain::PublishProperties(TPublisher<TFrmMain>& p) {
@@ -177,8 +187,8 @@ void TFrmMain::FormCreate(TObject* sender) {
 }
 
 void TFrmMain::FormClose(TObject*, TCloseAction&) {
-    if (ADOQrySel->Active()) ADOQrySel->Close();
-    if (ADOQryInc->Active()) ADOQryInc->Close();
+    CloseTellingWhatIsLost(this, ADOQrySel);
+    CloseTellingWhatIsLost(this, ADOQryInc);
     if (ADOConnection->Connected()) ADOConnection->SetConnected(false);
 }
 

@@ -34,6 +34,7 @@ void TQRNumberField::SetValue(int value) {
     if (value == FValue) return;
     FValue = value;
     Invalidate();
+    if (OnChange) OnChange(this);
 }
 
 void TQRNumberField::Resize() {

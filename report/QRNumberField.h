@@ -16,6 +16,8 @@ class TQRNumberField : public TQRDialogControl {
     void SetValue(int value);
     class TQRToolButton* MinusButton() const { return FMinus; }
     class TQRToolButton* PlusButton() const { return FPlus; }
+    // Fired when the value changes, from the keyboard, a button or code.
+    TNotifyEvent OnChange;
 
   protected:
     explicit TQRNumberField(TComponent* owner);

@@ -10,10 +10,20 @@
 #include "report/ReportFile.h"
 
 #include <array>
+#include <cctype>
 #include <memory>
 
 namespace {
 using TGlyph = TQRToolButton::TGlyphPainter;
+
+// A cause told after a colon goes on the sentence, so the capital that began it on its own is dropped; a
+// word in capitals (PDF) keeps them.
+std::string AfterColon(std::string cause) {
+    if (cause.size() > 1 && std::isupper(static_cast<unsigned char>(cause[0])) &&
+        std::islower(static_cast<unsigned char>(cause[1])))
+        cause[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cause[0])));
+    return cause;
+}
 
 void Triangle(TCanvas& c, TPoint a, TPoint b, TPoint d) {
     std::array<TPoint, 3> points{a, b, d};
@@ -254,7 +264,7 @@ void TQRPreview::LoadReport() {
 }
 
 void TQRPreview::ShowError(const std::string& what, const std::exception& e) {
-    Tell(what + ": " + e.what(), MB_OK | MB_ICONERROR);
+    Tell(what + ": " + AfterColon(e.what()), MB_OK | MB_ICONERROR);
 }
 
 void TQRPreview::ShowDone(const std::string& where) {

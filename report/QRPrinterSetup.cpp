@@ -46,6 +46,8 @@ TQRPrinterSetup::TQRPrinterSetup(TComponent* owner) : TQRDialogForm(owner) {
     FFrom->SetLabel("Dalla pagina");
     FTo = Place<TQRNumberField>(this, {12, 264, 220, 288});
     FTo->SetLabel("Alla pagina");
+    // A page chosen for the range means printing that range, not all the pages still chosen above it.
+    FFrom->OnChange = FTo->OnChange = [this](TObject*) { FRange->SetItemIndex(1); };
     FOk = AddButton("OK", {188, 298, 263, 323}, [this](TObject*) { Confirm(); });
     FCancel = AddButton("Annulla", {273, 298, 348, 323}, [this](TObject*) { SetModalResult(mrCancel); });
 }
@@ -87,10 +89,10 @@ void TQRPrinterSetup::Load(size_t pageCount, const TQRPrintChoice& initial, cons
     FCopies->SetValue(initial.Settings.Copies);
     FFrom->SetLimits(1, pages);
     FTo->SetLimits(1, pages);
-    bool all = initial.Settings.FirstPage == 0 && initial.Settings.LastPage == 0;
-    FRange->SetItemIndex(all ? 0 : 1);
     FFrom->SetValue(initial.Settings.FirstPage ? initial.Settings.FirstPage : 1);
     FTo->SetValue(initial.Settings.LastPage ? initial.Settings.LastPage : pages);
+    bool all = initial.Settings.FirstPage == 0 && initial.Settings.LastPage == 0;
+    FRange->SetItemIndex(all ? 0 : 1);
     SetActiveControl(FDestinations);
 }
 

@@ -257,7 +257,8 @@ TEST_F(DatabaseFaults, AFailedRemovalFromThePopupMenuIsShownAndTheTypedEditIsKep
         ChooseFromGridMenu(1);
         EXPECT_EQ(TakeBox(), Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
         ChooseFromGridMenu(0);
-        EXPECT_NE(TakeBox().find("bloccato da un altro programma: \"DELETE * FROM SELEZIONATI WHERE INCANTESIMO="),
+        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI "
+                                              "WHERE INCANTESIMO="),
                   std::string::npos);
     }
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
@@ -297,6 +298,19 @@ TEST_F(DatabaseFaults, AnEndFromOutsideThatCannotSaveTheEditSaysSoAndEndsAllTheS
     const std::string box = TakeBox();
     EXPECT_NE(box.find(Database() + "è bloccato da un altro programma"), std::string::npos) << box;
     EXPECT_NE(errors.find(box), std::string::npos) << errors;
+}
+
+TEST_F(DatabaseFaults, AUsersCloseThatCannotSaveTheEditSaysSoAndEndsAllTheSame) {
+    Start();
+    TypeIntoTempo("2 round");
+    TOtherWriter other(DatabaseFile());
+    FrmMain->Close();
+    Pump();
+    EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+    EXPECT_TRUE(FBoxes.empty()) << TakeBox();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(FrmMain->ADOQryInc->Active());
+    EXPECT_FALSE(FrmMain->ADOConnection->Connected());
 }
 
 TEST_F(DatabaseFaults, AFailedLevelOrSortChangeIsNotInForceAndTheSameButtonTriesAgain) {

@@ -222,9 +222,16 @@ TEST_F(PreviewTest, PrinterSetupPrintsTheChosenPagesToAPdfFile) {
         FHost.TypeText(pdf.Path());
         Pump();
         EXPECT_EQ(setup.PdfFileEntry()->Value(), pdf.Path());
+        // A first page chosen chooses the range; the list chooses again.
+        EXPECT_EQ(setup.RangeList()->ItemIndex(), 0);
+        ClickOn(setup.FromField()->PlusButton());
+        EXPECT_EQ(setup.RangeList()->ItemIndex(), 1);
+        FHost.Click(ScreenPoint(setup.RangeList(), setup.RangeList()->ItemRect(0).TopLeft() + TPoint{5, 5}));
+        Pump();
+        EXPECT_EQ(setup.RangeList()->ItemIndex(), 0);
         FHost.Click(ScreenPoint(setup.RangeList(), setup.RangeList()->ItemRect(1).TopLeft() + TPoint{5, 5}));
         Pump();
-        ClickOn(setup.FromField()->PlusButton());
+        EXPECT_EQ(setup.FromField()->Value(), 2);
         EXPECT_EQ(setup.ToField()->Value(), 3);
         ClickOn(setup.OkButton());
     });
@@ -433,7 +440,8 @@ TEST_F(PreviewTest, SavedReportLoadsAgainAndADamagedOneIsRefused) {
         ClickOn(preview.Button(B::Last));
         ClickOn(preview.Button(B::Load));
         ASSERT_EQ(FBoxes.size(), 1u);
-        EXPECT_NE(FBoxes[0].Text.find(damaged.Path()), std::string::npos) << FBoxes[0].Text;
+        EXPECT_EQ(FBoxes[0].Text.rfind("Il report non è stato aperto: il file \"" + damaged.Path() + "\"", 0), 0u)
+            << FBoxes[0].Text;
         EXPECT_NE(FBoxes[0].Text.find("non è un report"), std::string::npos) << FBoxes[0].Text;
         EXPECT_EQ(FBoxes[0].Type & MB_ICONERROR, UINT(MB_ICONERROR));
         EXPECT_EQ(preview.Document(), original);
