@@ -2,6 +2,7 @@
 
 #include "app/UAbout.h"
 #include "app/ULibro.h"
+#include "classlib/Application.h"
 #include "classlib/Label.h"
 #include "classlib/MenuItem.h"
 #include "classlib/Panel.h"
@@ -12,6 +13,7 @@
 #include "classlib/dbctrls/DBCtrlGrid.h"
 #include "classlib/dbctrls/DBText.h"
 #include "platform/Exception.h"
+#include "platform/MessageBox.h"
 #include "skin/TAVButton.h"
 #include "skin/TAVComboBox.h"
 #include "skin/TAVDBCtrls.h"
@@ -41,16 +43,6 @@ std::string Literal(const std::string& value) {
 }
 
 std::string YesNo(const TtavDBCheckBox* box) { return box->Checked() ? "True" : "False"; }
-
-// Closing posts what was typed; when the database will not take it, the user is told and the edit dropped,
-// so a read-only or locked database never keeps the window from closing.
-void CloseTellingWhatIsLost(TObject* sender, TDataSet* query) {
-    if (!query->Active()) return;
-    GuardBoundary(sender, [query] { query->Close(); });
-    if (!query->Active()) return;
-    query->Cancel();
-    query->Close();
-}
 
 } // namespace
 
@@ -186,10 +178,34 @@ void TFrmMain::FormCreate(TObject* sender) {
     SelectSel();
 }
 
-void TFrmMain::FormClose(TObject*, TCloseAction&) {
-    CloseTellingWhatIsLost(this, ADOQrySel);
-    CloseTellingWhatIsLost(this, ADOQryInc);
+void TFrmMain::FormClose(TObject*, TCloseAction& action) {
+    if (!SaveOrDropPendingEdits()) {
+        action = caNone;
+        return;
+    }
+    if (ADOQrySel->Active()) ADOQrySel->Close();
+    if (ADOQryInc->Active()) ADOQryInc->Close();
     if (ADOConnection->Connected()) ADOConnection->SetConnected(false);
+}
+
+// When the database will not take what was typed, the user chooses: keep the window and the edit (a lock may
+// go away), or close without it, so that a read-only database never keeps the program from ending. An end
+// asked from outside cannot ask: its failure goes on to the error output.
+bool TFrmMain::SaveOrDropPendingEdits() {
+    for (TADOQuery* query : {ADOQrySel, ADOQryInc}) {
+        if (!query->Active()) continue;
+        try {
+            query->CheckBrowseMode();
+        } catch (const std::exception& e) {
+            if (!Application || Application->Terminated()) throw;
+            const std::string text = std::string(e.what()) +
+                                     "\n\nChiudere comunque? Quello che è stato scritto e non salvato andrà perso.";
+            if (MessageBox(Handle(), text, Application->Title(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+                return false;
+            query->Cancel();
+        }
+    }
+    return true;
 }
 
 // ---- catalogue -------------------------------------------------------------------------------------------

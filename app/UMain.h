@@ -163,6 +163,7 @@ class TFrmMain : public TForm {
     void SetOrdine(const std::string& ordine);
     // Sets a piece of the view's state and rebuilds the queries that show it; when the rebuild fails the state
     // is put back (and the previous view rebuilt where it can be) before the failure goes on.
+    bool SaveOrDropPendingEdits();
     void ChangeView(std::string& state, const std::string& value, const std::function<void()>& requery);
     void AddCurrentSpell();
     std::string InsertStatement(const std::string& livello) const;

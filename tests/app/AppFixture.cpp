@@ -13,7 +13,7 @@ AppTest::AppTest() {
     RegisterVmrClasses();
     FPreviousBoxHook = SetMessageBoxHook([this](const TMessageBoxRequest& r) -> std::optional<int> {
         FBoxes.push_back(r);
-        return IDOK;
+        return (r.Type & MB_TYPEMASK) == MB_YESNO ? FYesNoAnswer : IDOK;
     });
     FPreviousPreview = TQuickRep::SetPreviewFactory(
         [this](TQuickRep&, const TReportDocument& document) { FPreviews.push_back(document); });

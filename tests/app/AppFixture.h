@@ -42,6 +42,7 @@ class AppTest : public ::testing::Test {
     THeadlessHost FHost;
     TTemporaryFolder FFolder;
     std::vector<TMessageBoxRequest> FBoxes;
+    int FYesNoAnswer = IDNO; // what a box asking yes or no is answered
     std::vector<TReportDocument> FPreviews;
 
   private:

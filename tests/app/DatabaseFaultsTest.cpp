@@ -300,17 +300,37 @@ TEST_F(DatabaseFaults, AnEndFromOutsideThatCannotSaveTheEditSaysSoAndEndsAllTheS
     EXPECT_NE(errors.find(box), std::string::npos) << errors;
 }
 
-TEST_F(DatabaseFaults, AUsersCloseThatCannotSaveTheEditSaysSoAndEndsAllTheSame) {
+TEST_F(DatabaseFaults, AUsersCloseThatCannotSaveTheEditAsksWhetherToCloseWithoutIt) {
     Start();
+    const std::string id = FrmMain->ADOQryInc->FieldByName("ID").AsString();
+    const std::string before = TempoOf(id);
     TypeIntoTempo("2 round");
     TOtherWriter other(DatabaseFile());
+    const std::string question = "\n\nChiudere comunque? Quello che è stato scritto e non salvato andrà perso.";
+
+    // "No" keeps the window and the edit, for a later try.
     FrmMain->Close();
     Pump();
-    EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes.front().Type & MB_TYPEMASK, UINT(MB_YESNO));
+    EXPECT_EQ(FBoxes.front().Caption, "Il Velmarune");
+    std::string box = TakeBox();
+    EXPECT_NE(box.find(Database() + "è bloccato da un altro programma"), std::string::npos) << box;
+    EXPECT_NE(box.find(question), std::string::npos) << box;
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(FrmMain->Visible());
+    EXPECT_EQ(FrmMain->DBETempo->Text(), "2 round");
+
+    // "Yes" ends the program without the edit, everything closed.
+    FYesNoAnswer = IDYES;
+    FrmMain->Close();
+    Pump();
+    EXPECT_NE(TakeBox().find(question), std::string::npos);
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(FrmMain->ADOQryInc->Active());
     EXPECT_FALSE(FrmMain->ADOConnection->Connected());
+    EXPECT_EQ(TempoOf(id), before);
 }
 
 TEST_F(DatabaseFaults, AFailedLevelOrSortChangeIsNotInForceAndTheSameButtonTriesAgain) {
