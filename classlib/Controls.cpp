@@ -223,7 +223,7 @@ void TControl::MouseButtonUp(TMessage& m, TMouseButton button) {
 void TControl::ContextMenu(TMessage& m) {
     TPoint screen = LParamToPoint(m.LParam);
     bool fromKeyboard = screen.X == -1 && screen.Y == -1;
-    if (fromKeyboard) screen = ClientToScreen({FWidth / 2, FHeight / 2});
+    if (fromKeyboard) screen = KeyboardPopupPoint();
     bool handled = false;
     DoContextPopup(ScreenToClient(screen), handled);
     if (handled) {
@@ -240,6 +240,11 @@ void TControl::ContextMenu(TMessage& m) {
         Dispatch(m);
     else if (FParent)
         m.Result = FParent->Perform(m.Msg, m.WParam, m.LParam);
+}
+
+TPoint TControl::KeyboardPopupPoint() {
+    constexpr int inset = 4;
+    return ClientToScreen({inset, inset});
 }
 
 void TControl::DoContextPopup(TPoint mousePos, bool& handled) {

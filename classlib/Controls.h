@@ -268,6 +268,8 @@ class TControl : public TComponent {
     // The limits a new size is held to, the constraints' unless OnConstrainedResize changes them.
     virtual void ConstrainedResize(int& minWidth, int& minHeight, int& maxWidth, int& maxHeight);
     virtual void DoContextPopup(TPoint mousePos, bool& handled);
+    // Where a popup menu asked for from the keyboard opens, on screen: just inside the client area's corner.
+    virtual TPoint KeyboardPopupPoint();
     // The action changed, or became the control's: take its look. checkDefaults (while loading) takes only
     // what the control still has at its default.
     virtual void ActionChange(TBasicAction* sender, bool checkDefaults);

@@ -356,6 +356,11 @@ void TDBCtrlGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     TCustomControl::MouseDown(button, shift, x, y);
 }
 
+TPoint TDBCtrlGrid::KeyboardPopupPoint() {
+    const TPoint corner = TCustomControl::KeyboardPopupPoint();
+    return FPanel ? corner + FPanel->BoundsRect().TopLeft() : corner;
+}
+
 void TDBCtrlGrid::KeyDown(WORD& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
     if (key && GridKey(key, shift, false)) key = 0;

@@ -98,6 +98,8 @@ class TDBCtrlGrid : public TCustomControl {
     void Paint() override;
     void KeyDown(WORD& key, TShiftState shift) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    // The keyboard's popup menu opens on the current record's panel.
+    TPoint KeyboardPopupPoint() override;
 
   private:
     class TGridDataLink;

@@ -181,6 +181,33 @@ TEST_F(TControlsTest, KeyPressCanReplaceTheCharacterAndPreviewSeesItFirst) {
     EXPECT_EQ(seen, U"bbc"); // z swallowed, q turned into a then into b
 }
 
+TEST_F(TControlsTest, TheKeyboardsPopupMenuOpensAtTheFocusedControlsCorner) {
+    TForm* form = ShownForm();
+    TTestButton* button = Make<TTestButton>(form, {10, 10, 210, 110});
+    TTestShape* shape = Make<TTestShape>(button, {0, 0, 20, 20});
+    button->SetPopupMenu(NewComponent<TComponent>(form));
+    std::vector<TPoint> shownAt;
+    TPopupPresenter previous = SetPopupPresenter([&](TControl*, TComponent*, TPoint p) { shownAt.push_back(p); });
+    button->SetFocus();
+    FHost.MouseMove(ScreenPoint(form, {300, 200}));
+    Pump();
+    FHost.KeyPress(VK_APPS);
+    Pump();
+    // Near the top-left corner, where a menu opened downwards covers the control rather than hangs off it.
+    ASSERT_EQ(shownAt.size(), 1u);
+    const TPoint corner = ScreenPoint(button, {0, 0});
+    EXPECT_GT(shownAt[0].X, corner.X);
+    EXPECT_GT(shownAt[0].Y, corner.Y);
+    EXPECT_LT(shownAt[0].X, corner.X + button->Width() / 4);
+    EXPECT_LT(shownAt[0].Y, corner.Y + button->Height() / 4);
+    // The mouse's request keeps the pointer's place.
+    FHost.Click(ScreenPoint(shape, {15, 12}), 2);
+    Pump();
+    ASSERT_EQ(shownAt.size(), 2u);
+    EXPECT_EQ(shownAt[1], ScreenPoint(shape, {15, 12}));
+    SetPopupPresenter(std::move(previous));
+}
+
 TEST_F(TControlsTest, PopupMenuOnRightReleaseAndFreeNotification) {
     TForm* form = ShownForm();
     TTestButton* button = Make<TTestButton>(form, {10, 10, 70, 30});

@@ -248,6 +248,37 @@ TEST_F(DBCtrlGridTest, CtrlDeleteDeletesAndInsertInsertsWhenAllowed) {
     FQryInc->Cancel();
 }
 
+TEST_F(DBCtrlGridTest, TheKeyboardsMenuOpensOnTheCurrentPanel) {
+    std::vector<TPoint> shownAt;
+    TPopupPresenter previous = SetPopupPresenter([&](TControl* c, TComponent*, TPoint p) {
+        EXPECT_EQ(c, FGrid);
+        shownAt.push_back(p);
+    });
+    FGrid->SetPopupMenu(NewComponent<TComponent>(FOwner.get()));
+    FQryInc->Next();
+    FQryInc->Next();
+    FGrid->SetFocus();
+    FHost.MouseMove(ScreenPoint(FGrid, FGrid->PanelBounds(0).TopLeft() + TPoint{100, 10}));
+    Pump();
+    FHost.KeyPress(VK_APPS);
+    FHost.KeyDown(VK_SHIFT);
+    FHost.KeyPress(VK_F10);
+    FHost.KeyUp(VK_SHIFT);
+    // From an edit on the live panel too: the grid, whose menu it is, places it.
+    TDBEdit* edit = Make<TDBEdit>(FGrid->Panel(), {5, 22, 150, 38});
+    edit->SetFocus();
+    Pump();
+    FHost.KeyPress(VK_APPS);
+    Pump();
+    const TRect panel = FGrid->PanelBounds(2);
+    const TPoint origin = ScreenPoint(FGrid, panel.TopLeft());
+    const TRect onScreen = Bounds(origin.X, origin.Y, panel.Width(), panel.Height());
+    ASSERT_EQ(shownAt.size(), 3u);
+    for (TPoint p : shownAt) EXPECT_TRUE(onScreen.Contains(p)) << p.X << "," << p.Y;
+    EXPECT_EQ(Current(), "Delta") << "the keyboard's menu leaves the current record";
+    SetPopupPresenter(std::move(previous));
+}
+
 TEST_F(DBCtrlGridTest, KeysTypedIntoTheLivePanelReachTheGrid) {
     TDBEdit* edit = Make<TDBEdit>(FGrid->Panel(), {5, 22, 150, 38});
     edit->SetDataSource(FSource);
