@@ -5,6 +5,7 @@
 #include "platform/MessageLoop.h"
 #include "report/QRPushButton.h"
 
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -49,4 +50,10 @@ bool TQRDialogForm::ButtonFocused() const {
 
 int TQRDialogForm::Tell(const std::string& text, UINT type) {
     return MessageBox(Handle(), text, Application ? Application->Title() : Caption(), type);
+}
+
+bool TQRDialogForm::MayWriteFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) return true;
+    return Tell("Il file \"" + path + "\" esiste già. Sostituirlo?", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -21,6 +21,8 @@ class TQRDialogForm : public TForm {
     bool ButtonFocused() const;
     // A message box over this window, titled as every box of the program.
     int Tell(const std::string& text, UINT type);
+    // Whether the file may be written: nothing is there yet, or the user agrees to replace what is.
+    bool MayWriteFile(const std::string& path);
     std::string LayoutName() const override { return {}; }
     void VisibleChanged() override;
     void WndProc(TMessage& message) override;

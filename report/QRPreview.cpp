@@ -12,6 +12,8 @@
 #include <array>
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 using TGlyph = TQRToolButton::TGlyphPainter;
@@ -217,17 +219,17 @@ void TQRPreview::PrinterSetup() {
     if (auto choice = TQRPrinterSetup::Execute(FDocument.Pages.size(), FPrint, FTitle.empty() ? DefaultCaption : FTitle)) {
         FPrint = *choice;
         FPrintChosen = true;
+        FReplaceAgreed = true; // the set-up asked before choosing a file that is there
     }
 }
 
-// Printing goes where the set-up said; before any set-up the set-up shows first.
+// Printing goes where the set-up said; before any set-up the set-up shows first. A file that is there is
+// replaced only with the user's word, given in the set-up just confirmed or asked for here.
 void TQRPreview::PrintReport() {
-    if (!FPrintChosen) {
-        auto choice = TQRPrinterSetup::Execute(FDocument.Pages.size(), FPrint, FTitle.empty() ? DefaultCaption : FTitle);
-        if (!choice) return;
-        FPrint = *choice;
-        FPrintChosen = true;
-    }
+    if (!FPrintChosen) PrinterSetup();
+    if (!FPrintChosen) return;
+    const bool agreed = std::exchange(FReplaceAgreed, false);
+    if (!agreed && !FPrint.Target.Printer && !MayWriteFile(FPrint.Target.PdfFileName)) return;
     try {
         TPrinters::Print(FDocument, FPrint.Target, FPrint.Settings, FTitle.empty() ? DefaultCaption : FTitle);
     } catch (const std::exception& e) {
@@ -239,8 +241,11 @@ void TQRPreview::PrintReport() {
 }
 
 void TQRPreview::SaveReport() {
-    auto name = TQRFileNamePrompt::Ask("Salva il report", "Nome del file:", FFileName);
-    if (!name) return;
+    std::optional<std::string> name = FFileName;
+    do {
+        name = TQRFileNamePrompt::Ask("Salva il report", "Nome del file:", *name);
+        if (!name) return;
+    } while (!MayWriteFile(*name));
     try {
         TReportFile::Save(FDocument, *name);
         FFileName = *name;

@@ -63,6 +63,7 @@ class TQRPreview : public TQRDialogForm {
     std::string FTitle;
     TQRPrintChoice FPrint;
     bool FPrintChosen = false;
+    bool FReplaceAgreed = false; // the set-up just confirmed already asked about the file
     std::string FFileName;
     TQRToolBar* FToolBar = nullptr;
     TQRPageView* FView = nullptr;

@@ -111,7 +111,8 @@ TQRPrintChoice TQRPrinterSetup::Choice() const {
     return choice;
 }
 
-// A file target needs its name, and a range must hold a page, before the set-up can close.
+// A file target needs its name, and a range must hold a page, before the set-up can close; a file that is
+// there already is replaced only when the user agrees.
 void TQRPrinterSetup::Confirm() {
     TQRPrintChoice choice = Choice();
     if (!choice.Target.Printer && choice.Target.PdfFileName.empty()) {
@@ -122,6 +123,7 @@ void TQRPrinterSetup::Confirm() {
         Tell("La prima pagina viene dopo l'ultima.", MB_OK | MB_ICONWARNING);
         return;
     }
+    if (!choice.Target.Printer && !MayWriteFile(choice.Target.PdfFileName)) return;
     SetModalResult(mrOk);
 }
 

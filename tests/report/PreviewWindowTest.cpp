@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -244,6 +245,73 @@ TEST_F(PreviewTest, PrinterSetupPrintsTheChosenPagesToAPdfFile) {
     const size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2) << info;
+}
+
+TEST_F(PreviewTest, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysYes) {
+    SelectLevels(2);
+    TTempFile pdf(".pdf");
+    TTempFile saved(".vmrrep");
+    const std::string earlier = "un libro stampato prima";
+    auto content = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::ofstream(pdf.Path(), std::ios::binary) << earlier;
+    std::ofstream(saved.Path(), std::ios::binary) << earlier;
+    std::vector<int> answers; // the Yes/No boxes' answers, in turn
+    SetMessageBoxHook([&](const TMessageBoxRequest& r) -> std::optional<int> {
+        FBoxes.push_back(r);
+        if ((r.Type & MB_YESNO) != MB_YESNO) return IDOK;
+        EXPECT_FALSE(answers.empty()) << r.Text;
+        if (answers.empty()) return IDNO;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    auto askedAbout = [&](const std::string& path) {
+        return !FBoxes.empty() && FBoxes.back().Text == "Il file \"" + path + "\" esiste già. Sostituirlo?" &&
+               FBoxes.back().Caption == Application->Title();
+    };
+    int prompts = 0;
+    Preview([&](TCustomForm& form) {
+        if (auto* setup = dynamic_cast<TQRPrinterSetup*>(&form)) {
+            setup->PdfFileEntry()->SetValue(pdf.Path());
+            answers = {IDNO};
+            ClickOn(setup->OkButton());
+            EXPECT_TRUE(askedAbout(pdf.Path()));
+            EXPECT_TRUE(setup->Visible()) << "No goes back to the set-up";
+            EXPECT_EQ(content(pdf.Path()), earlier);
+            answers = {IDYES};
+            ClickOn(setup->OkButton());
+            return;
+        }
+        if (auto* prompt = dynamic_cast<TQRFileNamePrompt*>(&form)) {
+            ++prompts;
+            prompt->Entry()->SetValue(saved.Path());
+            FHost.KeyPress(VK_RETURN);
+            return;
+        }
+        auto& preview = dynamic_cast<TQRPreview&>(form);
+        ClickOn(preview.Button(B::Print));
+        EXPECT_NE(content(pdf.Path()), earlier) << "Yes in the set-up prints without asking again";
+        ASSERT_EQ(FBoxes.size(), 3u); // No, Yes, and where the file went
+        EXPECT_EQ(FBoxes[2].Type & MB_ICONINFORMATION, UINT(MB_ICONINFORMATION)) << FBoxes[2].Text;
+        // Printing again to the same file asks again; No prints nothing.
+        std::ofstream(pdf.Path(), std::ios::binary) << earlier;
+        FBoxes.clear();
+        answers = {IDNO};
+        ClickOn(preview.Button(B::Print));
+        EXPECT_TRUE(askedAbout(pdf.Path()));
+        EXPECT_EQ(FBoxes.size(), 1u);
+        EXPECT_EQ(content(pdf.Path()), earlier);
+        // Saving: No asks for the name again, Yes replaces.
+        answers = {IDNO, IDYES};
+        ClickOn(preview.Button(B::Save));
+        EXPECT_EQ(prompts, 2);
+        EXPECT_EQ(TReportFile::Load(saved.Path()), preview.Document());
+        EXPECT_TRUE(answers.empty());
+        preview.Close();
+    });
 }
 
 TEST_F(PreviewTest, EveryCommandOfTheToolBarHasItsKey) {
