@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "classlib/Menus.h"
 #include "classlib/Strings.h"
 #include "classlib/SysUtils.h"
 #include "classlib/data/ADOQuery.h"
@@ -153,6 +154,31 @@ TEST_F(AppTest, ThePopupMenuRemovesTheRowPointedAtOrTheLevel) {
     TakeStatements();
     FrmMain->Cancellaselezione1Click(nullptr);
     EXPECT_TRUE(TakeStatements().empty());
+}
+
+TEST_F(AppTest, TheMenuKeyOpensTheGridsMenuOnTheCurrentRow) {
+    Start();
+    for (int i = 0; i < 3; ++i) {
+        FrmMain->DBLLBIncDblClick(nullptr);
+        FrmMain->ADOQryInc->Next();
+    }
+    Pump();
+    TDBCtrlGrid* grid = FrmMain->DBCGSelezionati;
+    const Statements before = SelectedNames();
+    FHost.Click(grid->ClientToScreen({grid->PanelWidth() / 2, grid->PanelHeight() + 12}));
+    FHost.MouseMove(grid->ClientToScreen({grid->PanelWidth() / 2, 2 * grid->PanelHeight() + 12}));
+    Pump();
+    ASSERT_EQ(FrmMain->ADOQrySel->RecNo(), 2);
+    // The menu opens on the current row, not under the pointer, and its first item removes that row.
+    FHost.KeyPress(VK_APPS);
+    FHost.KeyPress(VK_DOWN);
+    FHost.KeyPress(VK_RETURN);
+    Pump();
+    const TPoint at = grid->ScreenToClient(dynamic_cast<TPopupMenu*>(grid->PopupMenu())->PopupPoint());
+    EXPECT_TRUE(grid->PanelBounds(1).Contains(at)) << at.X << "," << at.Y;
+    Statements expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(SelectedNames(), expected);
 }
 
 TEST_F(AppTest, TheEnterThatClosesAnErrorBoxDoesNotAddAgain) {
