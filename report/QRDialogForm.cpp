@@ -54,6 +54,7 @@ int TQRDialogForm::Tell(const std::string& text, UINT type) {
 
 bool TQRDialogForm::MayWriteFile(const std::string& path) {
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) return true;
+    // Only a file can be replaced; a folder of that name is refused by the write itself, which says why.
+    if (!std::filesystem::is_regular_file(path, error)) return true;
     return Tell("Il file \"" + path + "\" esiste già. Sostituirlo?", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
