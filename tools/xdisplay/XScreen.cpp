@@ -185,25 +185,6 @@ bool TXScreen::ResizeWindow(const std::string& title, int width, int height) con
 
 namespace {
 
-// The root window's property of one window, or 0.
-Window RootWindowProperty(_XDisplay* display, const char* name) {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window result = 0;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, name, False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data && format == 32 && count == 1)
-        result = *reinterpret_cast<const Window*>(data);
-    if (data) XFree(data);
-    return result;
-}
-
-} // namespace
-
-namespace {
-
 // The 32-bit items of a window's property.
 std::vector<unsigned long> PropertyItems(_XDisplay* display, Window window, const std::string& property) {
     Atom type = 0;
@@ -219,6 +200,12 @@ std::vector<unsigned long> PropertyItems(_XDisplay* display, Window window, cons
     }
     if (data) XFree(data);
     return items;
+}
+
+// The root window's property of one window, or 0.
+Window RootWindowProperty(_XDisplay* display, const char* name) {
+    const std::vector<unsigned long> items = PropertyItems(display, DefaultRootWindow(display), name);
+    return items.size() == 1 ? Window(items[0]) : 0;
 }
 
 // The child of the root that holds the window: its frame under a window manager, else itself.
