@@ -75,32 +75,7 @@ TEST_F(TExceptionBoundaryTest, WhatAMenuATimerOrAWindowOfItsOwnRaisesIsShownAndT
     EXPECT_FALSE(Application->Terminated());
 }
 
-TEST_F(TExceptionBoundaryTest, AnEndFromOutsideClosesTheMainFormUnderAModalFormAndEndsWhateverTheCloseRaises) {
-    TForm* main = nullptr;
-    Application->CreateForm(main);
-    main->SetBoundsRect({100, 100, 500, 400});
-    main->Show();
-    Pump();
-    int closes = 0;
-    main->OnClose = [&](TObject*, TCloseAction&) {
-        ++closes;
-        throw Exception("non salvato");
-    };
-    auto* dialog = NewComponent<TForm>(Application);
-    dialog->SetBoundsRect({150, 150, 300, 300});
-
-    testing::internal::CaptureStderr();
-    FHost.RequestEnd();
-    dialog->ShowModal();
-    const std::string errors = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(closes, 1);
-    EXPECT_TRUE(Application->Terminated());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"non salvato"});
-    EXPECT_NE(errors.find("Prova: non salvato"), std::string::npos) << "no box is waited for at the end";
-    EXPECT_FALSE(RunUntilIdle()) << "the outer loop ends too";
-}
-
-TEST_F(TExceptionBoundaryTest, AnErrorWhileAModalFormShowsIsShownOverThatForm) {
+TEST_F(TExceptionBoundaryTest, UnderAModalFormAnErrorIsShownOverItAndAnEndFromOutsideClosesTheMainForm) {
     TForm* main = nullptr;
     Application->CreateForm(main);
     main->SetBoundsRect({100, 100, 500, 400});
@@ -119,6 +94,22 @@ TEST_F(TExceptionBoundaryTest, AnErrorWhileAModalFormShowsIsShownOverThatForm) {
     KillTimer(nullptr, timer);
     ASSERT_EQ(BoxTexts(), std::vector<std::string>{"sotto il dialogo"});
     EXPECT_EQ(FBoxes.front().Owner, dialog->Handle()) << "the box would leave the modal form usable beside it";
+
+    // The end closes the main form whatever its close raises, and no box is waited for.
+    int closes = 0;
+    main->OnClose = [&](TObject*, TCloseAction&) {
+        ++closes;
+        throw Exception("non salvato");
+    };
+    testing::internal::CaptureStderr();
+    FHost.RequestEnd();
+    dialog->ShowModal();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"sotto il dialogo", "non salvato"}));
+    EXPECT_NE(errors.find("Prova: non salvato"), std::string::npos);
+    EXPECT_FALSE(RunUntilIdle()) << "the outer loop ends too";
 }
 
 } // namespace

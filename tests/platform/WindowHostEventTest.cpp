@@ -85,10 +85,9 @@ TEST_F(WindowHostEvents, KeysReleasedWhileAnotherClientHeldTheKeyboardAreUpForTh
     FLog.clear();
     FHost.KeyPress(VK_BACK);
     Pump();
-    EXPECT_EQ(Of(w, WM_KEYDOWN).size(), 1u);
-    EXPECT_TRUE(Of(w, WM_SYSKEYDOWN).empty());
-    ASSERT_EQ(Of(w, WM_CHAR).size(), 1u);
-    EXPECT_EQ(Of(w, WM_CHAR)[0].WParam, WPARAM(8));
+    EXPECT_EQ(Seen({WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR}),
+              (std::vector<std::pair<HWND, UINT>>{{w, WM_KEYDOWN}, {w, WM_CHAR}}));
+    EXPECT_EQ(Of(w, WM_CHAR).at(0).WParam, WPARAM(8));
     EXPECT_EQ(GetAsyncKeyState(VK_MENU), 0);
     EXPECT_GE(GetKeyState(VK_MENU), 0);
     // F4 on its own closes nothing.
