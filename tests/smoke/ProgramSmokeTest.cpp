@@ -81,31 +81,23 @@ class TProgram {
     std::optional<int> FStatus;
 };
 
-// How many catalogue rows have that casting time, read by another program.
-int SpellsWithTempo(const fs::path& database, const std::string& tempo) {
+// What the tests type over a spell's casting time without posting it.
+constexpr const char* TypedTempo = "7zq";
+
+// How many catalogue rows have the typed casting time, read by another program.
+int RowsWithTypedTempo(const fs::path& folder) {
+    const fs::path database = folder / "Incantesimi.mdb";
     sqlite3* db = nullptr;
     int count = -1;
     if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(db, "SELECT count(*) FROM INCANTESIMI WHERE TEMPODILANCIO = ?", -1, &statement, nullptr);
-        sqlite3_bind_text(statement, 1, tempo.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 1, TypedTempo, -1, SQLITE_STATIC);
         if (sqlite3_step(statement) == SQLITE_ROW) count = sqlite3_column_int(statement, 0);
         sqlite3_finalize(statement);
     }
     sqlite3_close(db);
     return count;
-}
-
-// The casting time of the current spell (the field at 308, 85 in the main window) typed over, and left
-// focused: an edit the program has not posted yet.
-void TypeCastingTime(const TXScreen& screen, TPoint window, const std::string& keys) {
-    const TPoint field = window + TPoint{350, 93};
-    screen.Click(field);
-    screen.PressKey("End");
-    for (int i = 0; i < 20; ++i)
-        screen.PressKey("BackSpace");
-    for (char key : keys)
-        screen.PressKey(std::string(1, key));
 }
 
 class ProgramOnXvfb : public ::testing::Test {
@@ -169,14 +161,17 @@ class ProgramOnXvfb : public ::testing::Test {
         return last;
     }
 
-    // Waits for the main window, types the casting time over and waits until the field shows it.
-    std::optional<TRect> MainWindowWithTypedCastingTime(const std::string& keys) {
-        const std::optional<TRect> window = WaitForWindow("Il Velmarune", 20s);
+    // Waits for the main window and types TypedTempo over the current spell's casting time, left focused: an
+    // edit the program has not posted yet. The window once the field shows it.
+    std::optional<TRect> MainWindowWithTypedCastingTime() {
+        const std::optional<TRect> window = WaitForMainWindow();
         if (!window) return std::nullopt;
-        Settled(*window);
         const TRect field = Bounds(window->Left + 308, window->Top + 85, 289, 17);
         const uint64_t before = Settled(field);
-        TypeCastingTime(*FScreen, window->TopLeft(), keys);
+        FScreen->Click(window->TopLeft() + TPoint{350, 93});
+        FScreen->PressKey("End");
+        for (int i = 0; i < 20; ++i) FScreen->PressKey("BackSpace");
+        for (const char* key = TypedTempo; *key; ++key) FScreen->PressKey(std::string(1, *key));
         if (!WaitForChange(field, before)) return std::nullopt;
         Settled(field);
         return window;
@@ -200,6 +195,13 @@ class ProgramOnXvfb : public ::testing::Test {
     bool OpenAboutWindow(TPoint main) {
         FScreen->Click(main + AboutButton);
         return WaitForWindow(AboutTitle, 8s).has_value();
+    }
+
+    // The window of `title` says it belongs to the one of `owner`, as a window of that _NET_WM_WINDOW_TYPE.
+    void ExpectOwned(const char* title, const std::string& owner, const std::string& type) {
+        EXPECT_EQ(FScreen->TransientForTitles(title), std::vector<std::string>{owner}) << title;
+        const std::vector<std::string> types = FScreen->AtomNames(title, "_NET_WM_WINDOW_TYPE");
+        EXPECT_EQ(types, std::vector<std::string>{"_NET_WM_WINDOW_TYPE_" + type}) << title;
     }
 
     // The main window's place once it shows and has painted.
@@ -236,31 +238,19 @@ TEST_F(ProgramOnXvfb, ShowsItsMainWindowOnTheSampleDatabase) {
 }
 
 TEST_F(ProgramOnXvfb, ALostDisplayEndsTheProgramWithTheReasonAndNoCrashAndTheTypedEditSaved) {
-    const fs::path database = Folder() / "Incantesimi.mdb";
-    fs::copy_file(VMR_SAMPLE_DATABASE, database);
+    PrepareDesktop(false);
     auto server = std::make_unique<TXvfbServer>(1280, 1024);
     ASSERT_TRUE(server->Running()) << server->Failure();
     TProgram program(Folder(), server->Display());
-    {
-        const TXScreen screen(server->Display());
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!screen.FindWindow("Il Velmarune") && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(50ms);
-        const std::optional<TRect> window = screen.FindWindow("Il Velmarune");
-        ASSERT_TRUE(window) << program.Errors();
-        std::this_thread::sleep_for(500ms);
-        const TRect field = Bounds(window->Left + 308, window->Top + 85, 289, 17);
-        const uint64_t before = screen.Fingerprint(field);
-        TypeCastingTime(screen, window->TopLeft(), "7zq");
-        ASSERT_TRUE(WaitFor([&] { return screen.Fingerprint(field) != before; }));
-        std::this_thread::sleep_for(300ms);
-    }
-    ASSERT_EQ(SpellsWithTempo(database, "7zq"), 0) << "posted already";
+    FScreen = std::make_unique<TXScreen>(server->Display()); // closed before that display goes
+    ASSERT_TRUE(MainWindowWithTypedCastingTime()) << program.Errors();
+    FScreen.reset();
+    ASSERT_EQ(RowsWithTypedTempo(Folder()), 0) << "posted already";
     server.reset();
     EXPECT_EQ(program.WaitExit(20s), std::optional<int>(1)) << program.Errors();
     EXPECT_NE(program.Errors().find("The connection to the display was lost"), std::string::npos)
         << program.Errors();
-    EXPECT_EQ(SpellsWithTempo(database, "7zq"), 1);
+    EXPECT_EQ(RowsWithTypedTempo(Folder()), 1);
 }
 
 // A session that logs out, Ctrl+C in the terminal and a closed terminal end the program as its close button
@@ -268,22 +258,19 @@ TEST_F(ProgramOnXvfb, ALostDisplayEndsTheProgramWithTheReasonAndNoCrashAndTheTyp
 class ProgramEndedBySignal : public ProgramOnXvfb, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ProgramEndedBySignal, SavesTheTypedEditAndEndsAsACloseDoes) {
-    const fs::path database = Folder() / "Incantesimi.mdb";
-    fs::copy_file(VMR_SAMPLE_DATABASE, database);
+    PrepareDesktop(false);
     TProgram program(Folder(), FServer.Display());
-    const std::optional<TRect> window = MainWindowWithTypedCastingTime("7zq");
-    ASSERT_TRUE(window) << program.Errors();
-    ASSERT_EQ(SpellsWithTempo(database, "7zq"), 0) << "posted already";
+    ASSERT_TRUE(MainWindowWithTypedCastingTime()) << program.Errors();
+    ASSERT_EQ(RowsWithTypedTempo(Folder()), 0) << "posted already";
     program.Signal(GetParam());
     EXPECT_EQ(program.WaitExit(5s), std::optional<int>(0)) << program.Errors();
-    EXPECT_EQ(SpellsWithTempo(database, "7zq"), 1);
+    EXPECT_EQ(RowsWithTypedTempo(Folder()), 1);
 }
 
 TEST_F(ProgramOnXvfb, AnEndSignalWhileThePrintPreviewIsOpenEndsPromptlyAndSavesTheTypedEdit) {
-    const fs::path database = Folder() / "Incantesimi.mdb";
-    fs::copy_file(VMR_SAMPLE_DATABASE, database);
+    PrepareDesktop(false);
     TProgram program(Folder(), FServer.Display());
-    const std::optional<TRect> window = MainWindowWithTypedCastingTime("7zq");
+    const std::optional<TRect> window = MainWindowWithTypedCastingTime();
     ASSERT_TRUE(window) << program.Errors();
     // The print button (208, 529 in the window) opens the preview, a modal window.
     FScreen->WatchTopLevelMaps();
@@ -291,7 +278,7 @@ TEST_F(ProgramOnXvfb, AnEndSignalWhileThePrintPreviewIsOpenEndsPromptlyAndSavesT
     ASSERT_TRUE(FScreen->WaitForMappedWindow(400, 20s)) << "no preview showed";
     program.Terminate();
     EXPECT_EQ(program.WaitExit(5s), std::optional<int>(0)) << program.Errors();
-    EXPECT_EQ(SpellsWithTempo(database, "7zq"), 1);
+    EXPECT_EQ(RowsWithTypedTempo(Folder()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, ProgramEndedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
@@ -606,9 +593,7 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
 
     // The About window belongs to the main window, as a window of its own kind.
     ASSERT_TRUE(OpenAboutWindow(w)) << "no About window";
-    EXPECT_EQ(FScreen->TransientForTitles(AboutTitle), std::vector<std::string>{MainTitle});
-    EXPECT_EQ(FScreen->AtomNames(AboutTitle, "_NET_WM_WINDOW_TYPE"),
-              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_NORMAL"});
+    ExpectOwned(AboutTitle, MainTitle, "NORMAL");
     ASSERT_TRUE(FScreen->RequestClose(AboutTitle));
     ASSERT_TRUE(WaitFor([&] { return !FScreen->FindWindow(AboutTitle); }));
 
@@ -616,9 +601,7 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
     FScreen->Click(w + PrintButton);
     const std::optional<TRect> preview = WaitForWindow(PreviewTitle, 20s);
     ASSERT_TRUE(preview) << "no preview";
-    EXPECT_EQ(FScreen->TransientForTitles(PreviewTitle), std::vector<std::string>{MainTitle});
-    EXPECT_EQ(FScreen->AtomNames(PreviewTitle, "_NET_WM_WINDOW_TYPE"),
-              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+    ExpectOwned(PreviewTitle, MainTitle, "DIALOG");
     const std::vector<std::string> state = FScreen->AtomNames(PreviewTitle, "_NET_WM_STATE");
     EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_MODAL"), state.end());
 
@@ -633,9 +616,7 @@ TEST_P(ProgramOnTheDesktop, OwnedAndModalWindowsStayAboveTheirOwnerWhichRefusesT
     FScreen->Click(preview->TopLeft() + TPoint{368, 36});
     const std::optional<TRect> setup = WaitForWindow(SetupTitle, 8s);
     ASSERT_TRUE(setup) << "no printer set-up";
-    EXPECT_EQ(FScreen->TransientForTitles(SetupTitle), std::vector<std::string>{PreviewTitle});
-    EXPECT_EQ(FScreen->AtomNames(SetupTitle, "_NET_WM_WINDOW_TYPE"),
-              std::vector<std::string>{"_NET_WM_WINDOW_TYPE_DIALOG"});
+    ExpectOwned(SetupTitle, PreviewTitle, "DIALOG");
 
     // Its message box (OK without a file name) is the set-up's modal dialog.
     const TRect fileName = Bounds(setup->Left + 86, setup->Top + 161, 180, 18);
