@@ -272,9 +272,8 @@ TEST_F(ProgramOnXvfb, AnEndSignalWhileThePrintPreviewIsOpenEndsPromptlyAndSavesT
     TProgram program(Folder(), FServer.Display());
     const std::optional<TRect> window = MainWindowWithTypedCastingTime();
     ASSERT_TRUE(window) << program.Errors();
-    // The print button (208, 529 in the window) opens the preview, a modal window.
     FScreen->WatchTopLevelMaps();
-    FScreen->Click(window->TopLeft() + TPoint{420, 542});
+    FScreen->Click(window->TopLeft() + PrintButton); // the preview, a modal window
     ASSERT_TRUE(FScreen->WaitForMappedWindow(400, 20s)) << "no preview showed";
     program.Terminate();
     EXPECT_EQ(program.WaitExit(5s), std::optional<int>(0)) << program.Errors();
