@@ -161,9 +161,10 @@ class TFrmMain : public TForm {
   private:
     void SetLivello(const std::string& livello);
     void SetOrdine(const std::string& ordine);
+    // Posts the typed edits; one the database refuses is dropped if the user agrees. False: keep the window.
+    bool SaveOrDropPendingEdits();
     // Sets a piece of the view's state and rebuilds the queries that show it; when the rebuild fails the state
     // is put back (and the previous view rebuilt where it can be) before the failure goes on.
-    bool SaveOrDropPendingEdits();
     void ChangeView(std::string& state, const std::string& value, const std::function<void()>& requery);
     void AddCurrentSpell();
     std::string InsertStatement(const std::string& livello) const;
