@@ -220,9 +220,7 @@ TEST_F(DatabaseFaults, TextsHoldingANulAreStoredAsTheyAreShown) {
                                                       "AND '9' ORDER BY INCANTESIMO COLLATE NOCASE LIMIT 1");
     RawExec(DatabaseFile(), "UPDATE INCANTESIMI SET DESCRIZIONE = 'Prima' || char(0) || 'dopo', BERSAGLIO = 'Tu' || "
                             "char(0) || 'io', SCUOLA = 'Evo' || char(0) || 'cazione' WHERE INCANTESIMO = '" + first + "'");
-    auto storedDescription = [&] {
-        return RawText(DatabaseFile(), "SELECT hex(DESCRIZIONE) FROM INCANTESIMI WHERE INCANTESIMO = '" + first + "'");
-    };
+    const std::string storedDescription = "SELECT hex(DESCRIZIONE) FROM INCANTESIMI WHERE INCANTESIMO = '" + first + "'";
     Start();
     EXPECT_EQ(FrmMain->DBMDescrizione->Text(), std::string("Prima\0dopo", 10));
     EXPECT_EQ(FrmMain->DBEBersaglio->Text(), std::string("Tu\0io", 5));
@@ -236,7 +234,7 @@ TEST_F(DatabaseFaults, TextsHoldingANulAreStoredAsTheyAreShown) {
               "Evo/5072696D6100646F706F/547500696F/0");
     FrmMain->Repaint();
     Pump();
-    EXPECT_EQ(storedDescription(), "5072696D6100646F706F") << "the catalogue keeps its text";
+    EXPECT_EQ(RawText(DatabaseFile(), storedDescription), "5072696D6100646F706F") << "the catalogue keeps its text";
 
     // Typing into the description writes the whole text back, not the part before the NUL.
     FrmMain->DBMDescrizione->SetFocus();
@@ -246,7 +244,7 @@ TEST_F(DatabaseFaults, TextsHoldingANulAreStoredAsTheyAreShown) {
     FrmMain->ADOQryInc->Next();
     Pump();
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
-    EXPECT_EQ(storedDescription(), "585072696D6100646F706F");
+    EXPECT_EQ(RawText(DatabaseFile(), storedDescription), "585072696D6100646F706F");
 }
 
 TEST_F(DatabaseFaults, AFailedRemovalFromThePopupMenuIsShownAndTheTypedEditIsKept) {
