@@ -47,11 +47,18 @@ class DatabaseFaults : public AppTest {
     std::string Database() const {
         return "Il database \"" + (std::filesystem::current_path() / "Incantesimi.mdb").string() + "\" ";
     }
+    std::string Locked() const { return Database() + "è bloccato da un altro programma"; }
     std::string TakeBox() {
         if (FBoxes.empty()) return "no message";
         std::string text = FBoxes.front().Text;
         FBoxes.erase(FBoxes.begin());
         return text;
+    }
+    // Takes the next message box; success when its text holds `part`.
+    testing::AssertionResult NextBoxHas(const std::string& part) {
+        const std::string box = TakeBox();
+        if (box.find(part) != std::string::npos) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "\"" << part << "\" is not in: " << box;
     }
     int SpellCount() const { return std::stoi(RawText(DatabaseFile(), "SELECT count(*) FROM INCANTESIMI")); }
     // Enter released on the spell list adds its current spell.
@@ -100,7 +107,7 @@ TEST_F(DatabaseFaults, AReadOnlyDatabaseIsBrowsedAndEachWriteFailsSayingSo) {
     EXPECT_TRUE(FrmMain->ADOQrySel->Active());
 
     AddCurrentSpell();
-    EXPECT_NE(TakeBox().find(Database() + "è in sola lettura: \"INSERT INTO SELEZIONATI"), std::string::npos);
+    EXPECT_TRUE(NextBoxHas(Database() + "è in sola lettura: \"INSERT INTO SELEZIONATI"));
     EXPECT_EQ(FrmMain->ADOQrySel->SQL()->Text(), "SELECT * FROM SELEZIONATI ORDER BY INCANTESIMO\r\n");
     EXPECT_TRUE(FrmMain->ADOQrySel->Active());
     Click(FrmMain->Btt3);
@@ -118,15 +125,14 @@ TEST_F(DatabaseFaults, AFailedStatementPutsTheSelectionBackAndTheNextAddWorks) {
     {
         TOtherWriter other(DatabaseFile());
         AddCurrentSpell();
-        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma: \"INSERT INTO SELEZIONATI"),
-                  std::string::npos);
+        EXPECT_TRUE(NextBoxHas(Locked() + ": \"INSERT INTO SELEZIONATI"));
         EXPECT_EQ(FrmMain->ADOQrySel->SQL()->Text(), view);
         EXPECT_TRUE(FrmMain->ADOQrySel->Active());
         try {
             FrmMain->Cancellatutti1Click(nullptr);
             ADD_FAILURE() << "a locked database was written";
         } catch (const EDatabaseError& e) {
-            EXPECT_EQ(e.Message(), Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
+            EXPECT_EQ(e.Message(), Locked() + ": \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
         }
         EXPECT_EQ(FrmMain->ADOQrySel->SQL()->Text(), view);
     }
@@ -193,7 +199,7 @@ TEST_F(DatabaseFaults, AfterAFailedPostTheListStaysOnTheSpellBeingEdited) {
     {
         TOtherWriter other(DatabaseFile());
         ClickSpellRow(3);
-        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+        EXPECT_TRUE(NextBoxHas(Locked()));
         EXPECT_EQ(FrmMain->DBLLBInc->ItemIndex(), 0);
         EXPECT_EQ(FrmMain->DBTInc->FieldText(), first);
         EXPECT_EQ(FrmMain->ADOQryInc->State(), dsEdit);
@@ -214,6 +220,7 @@ TEST_F(DatabaseFaults, TextsHoldingANulAreStoredAsTheyAreShown) {
                                                       "AND '9' ORDER BY INCANTESIMO COLLATE NOCASE LIMIT 1");
     RawExec(DatabaseFile(), "UPDATE INCANTESIMI SET DESCRIZIONE = 'Prima' || char(0) || 'dopo', BERSAGLIO = 'Tu' || "
                             "char(0) || 'io', SCUOLA = 'Evo' || char(0) || 'cazione' WHERE INCANTESIMO = '" + first + "'");
+    const std::string storedDescription = "SELECT hex(DESCRIZIONE) FROM INCANTESIMI WHERE INCANTESIMO = '" + first + "'";
     Start();
     EXPECT_EQ(FrmMain->DBMDescrizione->Text(), std::string("Prima\0dopo", 10));
     EXPECT_EQ(FrmMain->DBEBersaglio->Text(), std::string("Tu\0io", 5));
@@ -227,21 +234,17 @@ TEST_F(DatabaseFaults, TextsHoldingANulAreStoredAsTheyAreShown) {
               "Evo/5072696D6100646F706F/547500696F/0");
     FrmMain->Repaint();
     Pump();
-    EXPECT_EQ(RawText(DatabaseFile(), "SELECT hex(DESCRIZIONE) FROM INCANTESIMI WHERE INCANTESIMO = '" + first + "'"),
-              "5072696D6100646F706F")
-        << "the catalogue keeps its text";
+    EXPECT_EQ(RawText(DatabaseFile(), storedDescription), "5072696D6100646F706F") << "the catalogue keeps its text";
 
     // Typing into the description writes the whole text back, not the part before the NUL.
     FrmMain->DBMDescrizione->SetFocus();
-    Pump();
     FrmMain->DBMDescrizione->SetSelStart(0);
     FHost.TypeText("X");
     Pump();
     FrmMain->ADOQryInc->Next();
     Pump();
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
-    EXPECT_EQ(RawText(DatabaseFile(), "SELECT hex(DESCRIZIONE) FROM INCANTESIMI WHERE INCANTESIMO = '" + first + "'"),
-              "585072696D6100646F706F");
+    EXPECT_EQ(RawText(DatabaseFile(), storedDescription), "585072696D6100646F706F");
 }
 
 TEST_F(DatabaseFaults, AFailedRemovalFromThePopupMenuIsShownAndTheTypedEditIsKept) {
@@ -255,11 +258,9 @@ TEST_F(DatabaseFaults, AFailedRemovalFromThePopupMenuIsShownAndTheTypedEditIsKep
     {
         TOtherWriter other(DatabaseFile());
         ChooseFromGridMenu(1);
-        EXPECT_EQ(TakeBox(), Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
+        EXPECT_EQ(TakeBox(), Locked() + ": \"DELETE * FROM SELEZIONATI\" non è stato eseguito");
         ChooseFromGridMenu(0);
-        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma: \"DELETE * FROM SELEZIONATI "
-                                              "WHERE INCANTESIMO="),
-                  std::string::npos);
+        EXPECT_TRUE(NextBoxHas(Locked() + ": \"DELETE * FROM SELEZIONATI WHERE INCANTESIMO="));
     }
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
     EXPECT_FALSE(Application->Terminated());
@@ -296,8 +297,8 @@ TEST_F(DatabaseFaults, AnEndFromOutsideThatCannotSaveTheEditSaysSoAndEndsAllTheS
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Application->Terminated());
     const std::string box = TakeBox();
-    EXPECT_NE(box.find(Database() + "è bloccato da un altro programma"), std::string::npos) << box;
-    EXPECT_NE(errors.find(box), std::string::npos) << errors;
+    EXPECT_NE(box.find(Locked()), std::string::npos) << box;
+    EXPECT_NE(errors.find(box), std::string::npos) << "the box is written to the error output too: " << errors;
 }
 
 TEST_F(DatabaseFaults, AUsersCloseThatCannotSaveTheEditAsksWhetherToCloseWithoutIt) {
@@ -314,8 +315,8 @@ TEST_F(DatabaseFaults, AUsersCloseThatCannotSaveTheEditAsksWhetherToCloseWithout
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes.front().Type & MB_TYPEMASK, UINT(MB_YESNO));
     EXPECT_EQ(FBoxes.front().Caption, "Il Velmarune");
-    std::string box = TakeBox();
-    EXPECT_NE(box.find(Database() + "è bloccato da un altro programma"), std::string::npos) << box;
+    const std::string box = TakeBox();
+    EXPECT_NE(box.find(Locked()), std::string::npos) << box;
     EXPECT_NE(box.find(question), std::string::npos) << box;
     EXPECT_FALSE(Application->Terminated());
     EXPECT_TRUE(FrmMain->Visible());
@@ -325,7 +326,7 @@ TEST_F(DatabaseFaults, AUsersCloseThatCannotSaveTheEditAsksWhetherToCloseWithout
     FYesNoAnswer = IDYES;
     FrmMain->Close();
     Pump();
-    EXPECT_NE(TakeBox().find(question), std::string::npos);
+    EXPECT_TRUE(NextBoxHas(question));
     EXPECT_TRUE(FBoxes.empty()) << TakeBox();
     EXPECT_TRUE(Application->Terminated());
     EXPECT_FALSE(FrmMain->ADOQryInc->Active());
@@ -339,9 +340,9 @@ TEST_F(DatabaseFaults, AFailedLevelOrSortChangeIsNotInForceAndTheSameButtonTries
     {
         TOtherWriter other(DatabaseFile(), "BEGIN EXCLUSIVE");
         Click(FrmMain->Btt3);
-        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+        EXPECT_TRUE(NextBoxHas(Locked()));
         Click(FrmMain->BttOrdLivello);
-        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+        EXPECT_TRUE(NextBoxHas(Locked()));
     }
     EXPECT_EQ(FrmMain->GetLivello(), "10");
     EXPECT_EQ(FrmMain->GetOrdine(), "INCANTESIMO");
@@ -358,7 +359,7 @@ TEST_F(DatabaseFaults, AFailedLevelOrSortChangeIsNotInForceAndTheSameButtonTries
     {
         TOtherWriter other(DatabaseFile(), "BEGIN EXCLUSIVE");
         Click(FrmMain->Btt5);
-        EXPECT_NE(TakeBox().find(Database() + "è bloccato da un altro programma"), std::string::npos);
+        EXPECT_TRUE(NextBoxHas(Locked()));
     }
     ASSERT_EQ(FrmMain->GetLivello(), "3");
     Click(FrmMain->Btt3);

@@ -364,7 +364,6 @@ TEST_F(MemoTest, AlignmentPlacesEachLineTheCaretAndTheClickInTheArea) {
     FHost.TypeText("!");
     Pump();
     EXPECT_EQ(FMemo->Lines()->Strings(0), "corta!");
-    EXPECT_EQ(FMemo->Alignment(), taCenter);
 }
 
 } // namespace

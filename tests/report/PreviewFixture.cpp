@@ -47,6 +47,13 @@ void PreviewTest::ClickOn(TControl* control) {
     Pump();
 }
 
+void PreviewTest::Press(WORD key, WORD modifier) {
+    if (modifier) FHost.KeyDown(modifier);
+    FHost.KeyPress(key);
+    if (modifier) FHost.KeyUp(modifier);
+    Pump();
+}
+
 void PreviewTest::Pump() { RunUntilIdle(); }
 
 std::vector<std::pair<int, int>> PreviewTest::TextLines(TWinControl* window, int left, int right, int bottom) {

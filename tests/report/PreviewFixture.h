@@ -26,6 +26,9 @@ class PreviewTest : public ReportComponents {
     TPoint ScreenPoint(TControl* control, TPoint client);
     // Clicks the middle of a control and handles what follows.
     void ClickOn(TControl* control);
+    // Presses a key, with a modifier held if given, and handles what follows: the keys are up before what
+    // they opened runs.
+    void Press(WORD key, WORD modifier = 0);
     void Pump();
     // The first and past-last rows of each line of text that the screen shows over the window's button face,
     // in its columns from `left` to `right` and its rows above `bottom`.

@@ -28,6 +28,18 @@ TSurface Rendered(const TReportDocument& document, size_t page, int zoom) {
     TPageRenderer::RenderPage(document, page, TPageRenderer::ScreenDpi * zoom / 100.0, surface);
     return surface;
 }
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The page count pdfinfo reads in the file; -1 when it reads none.
+int PdfPages(const std::string& path) {
+    const std::string info = CommandOutput("pdfinfo '" + path + "'");
+    const size_t pages = info.find("Pages:");
+    return pages == std::string::npos ? -1 : std::stoi(info.substr(pages + 6));
+}
 } // namespace
 
 TEST_F(PreviewTest, PreviewShowsModallyAndReturnsWhenClosed) {
@@ -241,10 +253,7 @@ TEST_F(PreviewTest, PrinterSetupPrintsTheChosenPagesToAPdfFile) {
     ASSERT_EQ(FBoxes.size(), 2u) << FBoxes.back().Text;
     EXPECT_NE(FBoxes[1].Text.find(pdf.Path()), std::string::npos) << FBoxes[1].Text;
     EXPECT_EQ(FBoxes[1].Type & MB_ICONINFORMATION, UINT(MB_ICONINFORMATION));
-    const std::string info = CommandOutput("pdfinfo '" + pdf.Path() + "'");
-    const size_t pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2) << info;
+    EXPECT_EQ(PdfPages(pdf.Path()), 2);
 }
 
 TEST_F(PreviewTest, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysYes) {
@@ -252,20 +261,14 @@ TEST_F(PreviewTest, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysYes) {
     TTempFile pdf(".pdf");
     TTempFile saved(".vmrrep");
     const std::string earlier = "un libro stampato prima";
-    auto content = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    std::ofstream(pdf.Path(), std::ios::binary) << earlier;
-    std::ofstream(saved.Path(), std::ios::binary) << earlier;
+    for (const std::string& path : {pdf.Path(), saved.Path()}) std::ofstream(path) << earlier;
     std::vector<int> answers; // the Yes/No boxes' answers, in turn
     SetMessageBoxHook([&](const TMessageBoxRequest& r) -> std::optional<int> {
         FBoxes.push_back(r);
         if ((r.Type & MB_YESNO) != MB_YESNO) return IDOK;
-        EXPECT_FALSE(answers.empty()) << r.Text;
-        if (answers.empty()) return IDNO;
-        const int answer = answers.front();
-        answers.erase(answers.begin());
+        EXPECT_FALSE(answers.empty()) << "asked once too often: " << r.Text;
+        const int answer = answers.empty() ? IDNO : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
         return answer;
     });
     auto askedAbout = [&](const std::string& path) {
@@ -280,7 +283,7 @@ TEST_F(PreviewTest, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysYes) {
             ClickOn(setup->OkButton());
             EXPECT_TRUE(askedAbout(pdf.Path()));
             EXPECT_TRUE(setup->Visible()) << "No goes back to the set-up";
-            EXPECT_EQ(content(pdf.Path()), earlier);
+            EXPECT_EQ(FileText(pdf.Path()), earlier);
             answers = {IDYES};
             ClickOn(setup->OkButton());
             return;
@@ -293,17 +296,17 @@ TEST_F(PreviewTest, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysYes) {
         }
         auto& preview = dynamic_cast<TQRPreview&>(form);
         ClickOn(preview.Button(B::Print));
-        EXPECT_NE(content(pdf.Path()), earlier) << "Yes in the set-up prints without asking again";
+        EXPECT_NE(FileText(pdf.Path()), earlier) << "Yes in the set-up prints without asking again";
         ASSERT_EQ(FBoxes.size(), 3u); // No, Yes, and where the file went
         EXPECT_EQ(FBoxes[2].Type & MB_ICONINFORMATION, UINT(MB_ICONINFORMATION)) << FBoxes[2].Text;
         // Printing again to the same file asks again; No prints nothing.
-        std::ofstream(pdf.Path(), std::ios::binary) << earlier;
+        std::ofstream(pdf.Path()) << earlier;
         FBoxes.clear();
         answers = {IDNO};
         ClickOn(preview.Button(B::Print));
         EXPECT_TRUE(askedAbout(pdf.Path()));
         EXPECT_EQ(FBoxes.size(), 1u);
-        EXPECT_EQ(content(pdf.Path()), earlier);
+        EXPECT_EQ(FileText(pdf.Path()), earlier);
         // Saving: No asks for the name again, Yes replaces.
         answers = {IDNO, IDYES};
         ClickOn(preview.Button(B::Save));
@@ -327,36 +330,29 @@ TEST_F(PreviewTest, EveryCommandOfTheToolBarHasItsKey) {
         }
         preview->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
         TQRPageView* view = preview->PageView();
-        auto press = [&](WORD key, bool ctrl) {
-            if (ctrl) FHost.KeyDown(VK_CONTROL);
-            FHost.KeyPress(key);
-            if (ctrl) FHost.KeyUp(VK_CONTROL);
-            Pump();
-        };
-        press('1', true);
+        Press('1', VK_CONTROL);
         EXPECT_EQ(view->Zoom(), 100);
-        press('2', true);
+        Press('2', VK_CONTROL);
         EXPECT_EQ(view->ZoomMode(), TQRZoomMode::PageWidth);
-        press('0', true);
+        Press('0', VK_CONTROL);
         EXPECT_EQ(view->ZoomMode(), TQRZoomMode::WholePage);
 
-        press(VK_NEXT, true);
+        Press(VK_NEXT, VK_CONTROL);
         EXPECT_EQ(preview->PageNumberText(), "Pagina 2 di 3");
-        press(VK_NEXT, true);
-        press(VK_NEXT, true);
+        Press(VK_NEXT, VK_CONTROL);
+        Press(VK_NEXT, VK_CONTROL);
         EXPECT_EQ(view->PageIndex(), 2u) << "the last page stays";
-        press(VK_PRIOR, true);
+        Press(VK_PRIOR, VK_CONTROL);
         EXPECT_EQ(view->PageIndex(), 1u);
-        press(VK_HOME, false);
+        Press(VK_HOME);
         EXPECT_EQ(view->PageIndex(), 0u);
-        press(VK_END, false);
+        Press(VK_END);
         EXPECT_EQ(view->PageIndex(), 2u);
 
-        for (WORD key : {'I', 'P', 'S', 'O'})
-            press(key, true);
+        for (WORD key : {'I', 'P', 'S', 'O'}) Press(key, VK_CONTROL);
         EXPECT_EQ(preview->Button(B::Print)->Hint(), "Stampa (Ctrl+P)");
         EXPECT_EQ(preview->Button(B::Close)->Hint(), "Chiudi (Esc)");
-        press(VK_ESCAPE, false);
+        Press(VK_ESCAPE);
     });
     EXPECT_EQ(dialogs, (std::vector<std::string>{"Impostazione stampa", "Impostazione stampa", "Salva il report",
                                                  "Apri un report"}));
@@ -369,17 +365,10 @@ TEST_F(PreviewTest, ASpellBookPrintsToAFileWithoutTheMouse) {
     int folderPrompts = 0;
     bool closed = false;
     Preview([&](TCustomForm& form) {
-        // The key goes up before what it opened runs.
-        auto key = [&](WORD vk, WORD modifier = 0) {
-            if (modifier) FHost.KeyDown(modifier);
-            FHost.KeyPress(vk);
-            if (modifier) FHost.KeyUp(modifier);
-            Pump();
-        };
         if (auto* preview = dynamic_cast<TQRPreview*>(&form)) {
             preview->OnClose = [&](TObject*, TCloseAction&) { closed = true; };
-            key('P', VK_CONTROL);
-            key(VK_ESCAPE);
+            Press('P', VK_CONTROL);
+            Press(VK_ESCAPE);
             return;
         }
         if (dynamic_cast<TQRFileNamePrompt*>(&form)) {
@@ -395,49 +384,46 @@ TEST_F(PreviewTest, ASpellBookPrintsToAFileWithoutTheMouse) {
                                               setup.OkButton(),     setup.CancelButton(), setup.DestinationList()};
         std::vector<TWinControl*> reached;
         for (size_t i = 0; i < order.size(); ++i) {
-            key(VK_TAB);
+            Press(VK_TAB);
             reached.push_back(setup.ActiveControl());
         }
         EXPECT_EQ(reached, order);
-        key(VK_TAB, VK_SHIFT);
+        Press(VK_TAB, VK_SHIFT);
         EXPECT_EQ(setup.ActiveControl(), setup.CancelButton());
-        key(VK_TAB);
+        Press(VK_TAB);
 
-        key(VK_TAB);
-        key(VK_HOME);
-        key(VK_END, VK_SHIFT);
+        Press(VK_TAB);
+        Press(VK_HOME);
+        Press(VK_END, VK_SHIFT);
         FHost.TypeText(pdf.Path());
         // Enter on the folder button asks for the folder; the set-up stays.
-        key(VK_TAB);
-        key(VK_RETURN);
+        Press(VK_TAB);
+        Press(VK_RETURN);
         EXPECT_EQ(folderPrompts, 1);
         EXPECT_TRUE(setup.Visible());
-        key(VK_TAB);
+        Press(VK_TAB);
         FHost.TypeText("12");
         Pump();
         EXPECT_EQ(setup.CopiesField()->Value(), 12);
-        key(VK_BACK);
-        key(VK_UP);
+        Press(VK_BACK);
+        Press(VK_UP);
         EXPECT_EQ(setup.CopiesField()->Value(), 2);
-        key(VK_TAB);
-        key(VK_DOWN);
+        Press(VK_TAB);
+        Press(VK_DOWN);
         EXPECT_EQ(setup.RangeList()->ItemIndex(), 1);
         EXPECT_EQ(setup.ActiveControl(), setup.RangeList()) << "the arrows choose, they do not move on";
-        key(VK_TAB);
+        Press(VK_TAB);
         FHost.TypeText("2");
-        key(VK_TAB);
-        key(VK_TAB);
-        key(VK_SPACE);
+        Press(VK_TAB);
+        Press(VK_TAB);
+        Press(VK_SPACE);
     });
     EXPECT_EQ(folderPrompts, 1);
     EXPECT_TRUE(closed);
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_NE(FBoxes[0].Text.find(pdf.Path()), std::string::npos) << FBoxes[0].Text;
     EXPECT_EQ(FBoxes[0].Caption, Application->Title()) << "titled as the program's other boxes";
-    const std::string info = CommandOutput("pdfinfo '" + pdf.Path() + "'");
-    const size_t pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 2) << info;
+    EXPECT_EQ(PdfPages(pdf.Path()), 2);
 }
 
 TEST_F(PreviewTest, WithPrintersTheSetUpStartsWithTheirList) {
