@@ -7,6 +7,8 @@
 #include "classlib/Panel.h"
 #include "platform/Painting.h"
 
+#include <array>
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -22,16 +24,8 @@ std::string At(int x, int y) {
     return std::to_string(x) + "," + std::to_string(y);
 }
 
-const char* StateName(TDragState state) {
-    switch (state) {
-    case dsDragEnter:
-        return "enter";
-    case dsDragLeave:
-        return "leave";
-    case dsDragMove:
-        return "move";
-    }
-    return "?";
+std::string StateName(TDragState state) {
+    return std::array{"enter", "leave", "move"}[int(state)];
 }
 
 class TDragDropTest : public TControlsTest {
@@ -307,9 +301,10 @@ TEST_F(TDragDropTest, Ctl3DOffGivesASingleBorderAFlatLine) {
     EXPECT_FALSE(GetWindowExStyle(edit->Handle()) & WS_EX_CLIENTEDGE);
     EXPECT_TRUE(GetWindowStyle(edit->Handle()) & WS_BORDER);
     EXPECT_EQ(edit->ClientWidth(), 98) << "a one-pixel border";
-    Pump();
-    PresentWindows();
+    // The colour shown at a client point of a control, once everything is painted.
     auto pixel = [&](TControl* c, TPoint p) {
+        Pump();
+        PresentWindows();
         TPoint at = c->ClientToScreen(p) - FForm->ClientOrigin();
         return PixelToColor(
             static_cast<THeadlessSurface*>(GetHostSurface(FForm->Handle()))->Pixels().Pixel(at.X, at.Y));
@@ -321,12 +316,8 @@ TEST_F(TDragDropTest, Ctl3DOffGivesASingleBorderAFlatLine) {
     TComboBox* combo = Named<TComboBox>("Cmb", {10, 70, 110, 91}, panel);
     combo->SetStyle(csDropDownList);
     combo->SetParentCtl3D(true);
-    Pump();
-    PresentWindows();
     EXPECT_EQ(pixel(combo, {0, 10}), ColorToRGB(clWindowFrame));
     combo->SetCtl3D(true);
-    Pump();
-    PresentWindows();
     EXPECT_EQ(pixel(combo, {0, 10}), ColorToRGB(clBtnShadow));
     EXPECT_EQ(pixel(combo, {1, 10}), ColorToRGB(cl3DDkShadow));
 
