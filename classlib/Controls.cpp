@@ -700,7 +700,7 @@ bool TControl::ManualDock(TWinControl* newDockSite, TAlign controlSide) {
     if (!newDockSite) return ManualFloat(TDragManager::ScreenBounds(this));
     TDragDockObject source(this);
     TPoint origin = newDockSite->ClientOrigin();
-    source.SetDockRect({origin.X, origin.Y, origin.X + FWidth, origin.Y + FHeight});
+    source.SetDockRect(Bounds(origin.X, origin.Y, FWidth, FHeight));
     auto alive = AliveMark();
     if (!DockInto(newDockSite, source, {0, 0})) return false;
     if (controlSide != alNone && !alive.expired()) SetAlign(controlSide);

@@ -14,7 +14,7 @@ TCustomDockForm* TCustomDockForm::Float(TControl* control, const TRect& screenRe
     host->CoverRect(screenRect);
     TDragDockObject source(control);
     TPoint origin = host->ClientOrigin();
-    source.SetDockRect({origin.X, origin.Y, origin.X + screenRect.Width(), origin.Y + screenRect.Height()});
+    source.SetDockRect(Bounds(origin.X, origin.Y, screenRect.Width(), screenRect.Height()));
     host->DockDrop(&source, 0, 0);
     host->Show();
     return host;

@@ -236,7 +236,7 @@ void TDragManager::ControlDestroying(TControl* control) {
 TRect TDragManager::ScreenBounds(TControl* control) {
     TPoint origin = control->Parent() ? control->Parent()->ClientToScreen(control->BoundsRect().TopLeft())
                                       : control->BoundsRect().TopLeft();
-    return {origin.X, origin.Y, origin.X + control->Width(), origin.Y + control->Height()};
+    return Bounds(origin.X, origin.Y, control->Width(), control->Height());
 }
 
 TControl* TDragManager::FindDragTarget(TPoint screen) {

@@ -51,7 +51,6 @@ class TDragObject : public TObject {
     TControl* DragTarget() const { return FDragTarget; }
     // The pointer in the target's client coordinates.
     TPoint DragTargetPos() const { return FDragTargetPos; }
-    bool Cancelling() const { return FCancelling; }
     bool Dropped() const { return FDropped; }
 
     // What OnDragOver and OnDragDrop receive as Source.
@@ -63,7 +62,6 @@ class TDragObject : public TObject {
     TPoint FDragPos;
     TControl* FDragTarget = nullptr;
     TPoint FDragTargetPos;
-    bool FCancelling = false;
     bool FDropped = false;
 };
 

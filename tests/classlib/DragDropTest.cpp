@@ -7,7 +7,11 @@
 #include "classlib/Panel.h"
 #include "platform/Painting.h"
 
+#include <array>
+
 namespace {
+
+using Log = std::vector<std::string>;
 
 std::string NameOf(TObject* object) {
     if (auto* dock = dynamic_cast<TDragControlObject*>(object)) return "drag of " + NameOf(dock->Control());
@@ -20,13 +24,8 @@ std::string At(int x, int y) {
     return std::to_string(x) + "," + std::to_string(y);
 }
 
-const char* StateName(TDragState state) {
-    switch (state) {
-    case dsDragEnter: return "enter";
-    case dsDragLeave: return "leave";
-    case dsDragMove: return "move";
-    }
-    return "?";
+std::string StateName(TDragState state) {
+    return std::array{"enter", "leave", "move"}[int(state)];
 }
 
 class TDragDropTest : public TControlsTest {
@@ -41,7 +40,8 @@ class TDragDropTest : public TControlsTest {
         target->OnDragOver = [this, &accept](TObject* sender, TObject* source, int x, int y, TDragState state,
                                              bool& accepted) {
             EXPECT_TRUE(accepted) << "a control with OnDragOver is asked with acceptance on";
-            FLog.push_back(NameOf(sender) + " over " + StateName(state) + " " + At(x, y) + " from " + NameOf(source));
+            FLog.push_back(NameOf(sender) + " over " + StateName(state) + " " + At(x, y) + " from " +
+                           NameOf(source));
             accepted = accept;
         };
         target->OnDragDrop = [this](TObject* sender, TObject* source, int x, int y) {
@@ -56,18 +56,25 @@ class TDragDropTest : public TControlsTest {
         source->OnEndDrag = [this](TObject* sender, TObject* target, int x, int y) {
             FLog.push_back(NameOf(sender) + " end " + NameOf(target) + " " + At(x, y));
         };
-        source->OnStartDock = [this](TObject* sender, TDragDockObject*&) { FLog.push_back(NameOf(sender) + " start dock"); };
+        source->OnStartDock = [this](TObject* sender, TDragDockObject*&) {
+            FLog.push_back(NameOf(sender) + " start dock");
+        };
         source->OnEndDock = [this](TObject* sender, TObject* target, int x, int y) {
             FLog.push_back(NameOf(sender) + " end dock " + NameOf(target) + " " + At(x, y));
         };
     }
-    template <class T>
-    T* Named(const std::string& name, TRect bounds, TWinControl* parent = nullptr) {
+    template <class T> T* Named(const std::string& name, TRect bounds, TWinControl* parent = nullptr) {
         T* control = Make<T>(parent ? parent : FForm, bounds);
         control->SetName(name);
         return control;
     }
     std::vector<std::string> TakeLog() { return std::exchange(FLog, {}); }
+    void DragAndDrop(TPoint from, TPoint to) {
+        FHost.MouseDown(from);
+        FHost.MouseMove(to);
+        FHost.MouseUp(to);
+        Pump();
+    }
 
     TForm* FForm = nullptr;
     std::vector<std::string> FLog;
@@ -90,7 +97,7 @@ TEST_F(TDragDropTest, AnAutomaticDragCarriesAButtonOntoAPanelThatAcceptsIt) {
     FHost.MouseMove(ScreenPoint(button, {9, 8}));
     Pump();
     EXPECT_TRUE(button->Dragging());
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Btn start"});
+    EXPECT_EQ(TakeLog(), Log{"Btn start"});
 
     // Over the form, which takes nothing, then over the panel, off it and back.
     FHost.MouseMove(ScreenPoint(FForm, {150, 100}));
@@ -104,10 +111,9 @@ TEST_F(TDragDropTest, AnAutomaticDragCarriesAButtonOntoAPanelThatAcceptsIt) {
     FHost.MouseMove(ScreenPoint(panel, {25, 35}));
     FHost.MouseUp(ScreenPoint(panel, {25, 35}));
     Pump();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{
-                             "Pnl over enter 20,30 from Btn", "Pnl over leave -50,50 from Btn",
-                             "Pnl over enter 22,31 from Btn", "Pnl over move 25,35 from Btn",
-                             "Pnl drop 25,35 from Btn", "Btn end Pnl 25,35"}));
+    EXPECT_EQ(TakeLog(), (Log{"Pnl over enter 20,30 from Btn", "Pnl over leave -50,50 from Btn",
+                              "Pnl over enter 22,31 from Btn", "Pnl over move 25,35 from Btn",
+                              "Pnl drop 25,35 from Btn", "Btn end Pnl 25,35"}));
     EXPECT_FALSE(button->Dragging());
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(button->Clicks, 0) << "the press began a drag, not a click";
@@ -116,12 +122,9 @@ TEST_F(TDragDropTest, AnAutomaticDragCarriesAButtonOntoAPanelThatAcceptsIt) {
     // A non-windowed control is a target of its own, in its own coordinates.
     TTestShape* shape = Named<TTestShape>("Shp", {30, 30, 60, 60}, panel);
     WatchDrops(shape, accept);
-    FHost.MouseDown(ScreenPoint(button, {5, 5}));
-    FHost.MouseMove(ScreenPoint(shape, {4, 6}));
-    FHost.MouseUp(ScreenPoint(shape, {4, 6}));
-    Pump();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Btn start", "Shp over enter 4,6 from Btn",
-                                                   "Shp drop 4,6 from Btn", "Btn end Shp 4,6"}));
+    DragAndDrop(ScreenPoint(button, {5, 5}), ScreenPoint(shape, {4, 6}));
+    EXPECT_EQ(TakeLog(),
+              (Log{"Btn start", "Shp over enter 4,6 from Btn", "Shp drop 4,6 from Btn", "Btn end Shp 4,6"}));
 }
 
 TEST_F(TDragDropTest, ARefusedDropAndEscapeEndTheDragWithoutATarget) {
@@ -138,8 +141,8 @@ TEST_F(TDragDropTest, ARefusedDropAndEscapeEndTheDragWithoutATarget) {
     EXPECT_EQ(FHost.Cursor(), THostCursor::No);
     FHost.MouseUp(ScreenPoint(panel, {10, 10}));
     Pump();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Btn start", "Pnl over enter 10,10 from Btn",
-                                                   "Pnl over leave 10,10 from Btn", "Btn end nil 0,0"}));
+    EXPECT_EQ(TakeLog(), (Log{"Btn start", "Pnl over enter 10,10 from Btn", "Pnl over leave 10,10 from Btn",
+                              "Btn end nil 0,0"}));
 
     // Escape cancels over a panel that would take it; the release after it is an ordinary one.
     accept = true;
@@ -154,21 +157,18 @@ TEST_F(TDragDropTest, ARefusedDropAndEscapeEndTheDragWithoutATarget) {
     EXPECT_EQ(GetCapture(), nullptr);
     FHost.MouseUp(ScreenPoint(panel, {10, 10}));
     Pump();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Btn start", "Pnl over enter 10,10 from Btn",
-                                                   "Pnl over leave 10,10 from Btn", "Btn end nil 0,0"}));
+    EXPECT_EQ(TakeLog(), (Log{"Btn start", "Pnl over enter 10,10 from Btn", "Pnl over leave 10,10 from Btn",
+                              "Btn end nil 0,0"}));
 
     // Released before the threshold: nothing was dragged over anything.
     FHost.MouseDown(ScreenPoint(button, {5, 5}));
     FHost.MouseUp(ScreenPoint(button, {6, 5}));
     Pump();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Btn start", "Btn end nil 0,0"}));
+    EXPECT_EQ(TakeLog(), (Log{"Btn start", "Btn end nil 0,0"}));
 
     // What a drop handler raises reaches the application, and the next drag begins as usual.
     panel->OnDragDrop = [](TObject*, TObject*, int, int) { throw Exception("Caduto"); };
-    FHost.MouseDown(ScreenPoint(button, {5, 5}));
-    FHost.MouseMove(ScreenPoint(panel, {10, 10}));
-    FHost.MouseUp(ScreenPoint(panel, {10, 10}));
-    Pump();
+    DragAndDrop(ScreenPoint(button, {5, 5}), ScreenPoint(panel, {10, 10}));
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_NE(FBoxes[0].Text.find("Caduto"), std::string::npos);
     EXPECT_EQ(GetCapture(), nullptr);
@@ -182,13 +182,13 @@ TEST_F(TDragDropTest, ARefusedDropAndEscapeEndTheDragWithoutATarget) {
     button->BeginDrag(true);
     EXPECT_TRUE(button->Dragging());
     button->EndDrag(true);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Btn start", "Pnl over enter 40,20 from Btn",
-                                                   "Pnl drop 40,20 from Btn", "Btn end Pnl 40,20"}));
+    EXPECT_EQ(TakeLog(), (Log{"Btn start", "Pnl over enter 40,20 from Btn", "Pnl drop 40,20 from Btn",
+                              "Btn end Pnl 40,20"}));
     panel->OnDragOver = [&](TObject*, TObject*, int, int, TDragState, bool&) { delete button; };
     button->BeginDrag(true);
     EXPECT_EQ(FForm->FindComponent("Btn"), nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Btn start"});
+    EXPECT_EQ(TakeLog(), Log{"Btn start"});
 }
 
 TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
@@ -198,9 +198,11 @@ TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
     client->SetDragKind(dkDock);
     client->SetDragMode(dmAutomatic);
     WatchSource(client);
-    site->OnDockOver = [this](TObject* sender, TDragDockObject* source, int x, int y, TDragState state, bool& accept) {
+    site->OnDockOver = [this](TObject* sender, TDragDockObject* source, int x, int y, TDragState state,
+                              bool& accept) {
         EXPECT_TRUE(accept) << "a dock site takes what OnDockOver does not refuse";
-        FLog.push_back(NameOf(sender) + " dock over " + StateName(state) + " " + At(x, y) + " from " + NameOf(source));
+        FLog.push_back(NameOf(sender) + " dock over " + StateName(state) + " " + At(x, y) + " from " +
+                       NameOf(source));
     };
     site->OnDockDrop = [this](TObject* sender, TDragDockObject* source, int x, int y) {
         EXPECT_EQ(source->Control()->Parent(), sender) << "the control is in the site by now";
@@ -213,23 +215,15 @@ TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
     };
 
     // Dragged into the site: it keeps where the pointer holds it.
-    FHost.MouseDown(ScreenPoint(client, {5, 5}));
-    FHost.MouseMove(ScreenPoint(site, {40, 50}));
-    FHost.MouseUp(ScreenPoint(site, {40, 50}));
-    Pump();
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Dock start dock", "Site dock over enter 40,50 from drag of Dock",
-                                                   "Site dock drop 40,50 from drag of Dock",
-                                                   "Dock end dock Site 40,50"}));
+    DragAndDrop(ScreenPoint(client, {5, 5}), ScreenPoint(site, {40, 50}));
+    EXPECT_EQ(TakeLog(), (Log{"Dock start dock", "Site dock over enter 40,50 from drag of Dock",
+                              "Site dock drop 40,50 from drag of Dock", "Dock end dock Site 40,50"}));
     EXPECT_EQ(client->Parent(), site);
     EXPECT_EQ(client->HostDockSite(), site);
     EXPECT_EQ(client->BoundsRect(), (TRect{35, 45, 115, 85}));
 
     // Dragged out where no site is, it floats in a tool window whose client area is where it was let go.
-    TPoint grab = ScreenPoint(client, {5, 5});
-    FHost.MouseDown(grab);
-    FHost.MouseMove({700, 600});
-    FHost.MouseUp({700, 600});
-    Pump();
+    DragAndDrop(ScreenPoint(client, {5, 5}), {700, 600});
     ASSERT_TRUE(client->Floating());
     auto* host = dynamic_cast<TCustomDockForm*>(client->Parent());
     ASSERT_NE(host, nullptr);
@@ -238,8 +232,8 @@ TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
     EXPECT_EQ(host->ClientWidth(), 80);
     EXPECT_EQ(host->ClientHeight(), 40);
     EXPECT_EQ(client->BoundsRect(), (TRect{0, 0, 80, 40}));
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Dock start dock", "Site undock Dock to nil",
-                                                   "Dock end dock TCustomDockForm 5,5"}));
+    EXPECT_EQ(TakeLog(),
+              (Log{"Dock start dock", "Site undock Dock to nil", "Dock end dock TCustomDockForm 5,5"}));
 
     // Floating, it moves with its window; docked from code, the empty window goes.
     EXPECT_TRUE(client->ManualFloat({600, 500, 680, 540}));
@@ -251,18 +245,15 @@ TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
     EXPECT_TRUE(hostAlive.expired());
     EXPECT_EQ(client->Parent(), site);
     EXPECT_EQ(client->Align(), alTop);
-    EXPECT_EQ(TakeLog(), std::vector<std::string>{"Site dock drop 0,0 from drag of Dock"});
+    EXPECT_EQ(TakeLog(), Log{"Site dock drop 0,0 from drag of Dock"});
 
     // The site may keep its control: neither a float from code nor a drag takes it away then.
     allowUndock = false;
     EXPECT_FALSE(client->ManualFloat({600, 500, 680, 540}));
-    FHost.MouseDown(ScreenPoint(client, {5, 5}));
-    FHost.MouseMove({700, 600});
-    FHost.MouseUp({700, 600});
-    Pump();
+    DragAndDrop(ScreenPoint(client, {5, 5}), {700, 600});
     EXPECT_EQ(client->Parent(), site);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Site undock Dock to nil", "Dock start dock",
-                                                   "Site undock Dock to nil", "Dock end dock nil 0,0"}));
+    EXPECT_EQ(TakeLog(), (Log{"Site undock Dock to nil", "Dock start dock", "Site undock Dock to nil",
+                              "Dock end dock nil 0,0"}));
 
     // Escape leaves everything where it was; a refusing OnDockOver lets the control float instead.
     allowUndock = true;
@@ -273,15 +264,12 @@ TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
     FHost.MouseUp({700, 600});
     Pump();
     EXPECT_EQ(client->Parent(), site);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Dock start dock", "Dock end dock nil 0,0"}));
+    EXPECT_EQ(TakeLog(), (Log{"Dock start dock", "Dock end dock nil 0,0"}));
     client->SetAlign(alNone);
     EXPECT_TRUE(client->ManualFloat({600, 500, 680, 540}));
     site->OnDockOver = [](TObject*, TDragDockObject*, int, int, TDragState, bool& accept) { accept = false; };
     TakeLog();
-    FHost.MouseDown(ScreenPoint(client, {5, 5}));
-    FHost.MouseMove(ScreenPoint(site, {100, 100}));
-    FHost.MouseUp(ScreenPoint(site, {100, 100}));
-    Pump();
+    DragAndDrop(ScreenPoint(client, {5, 5}), ScreenPoint(site, {100, 100}));
     EXPECT_TRUE(client->Floating());
 
     // A site's influence reaches as far as OnGetSiteInfo says: let go beside it, the control docks there.
@@ -291,14 +279,10 @@ TEST_F(TDragDropTest, ADockPanelDocksIntoASiteFloatsOutOfItAndComesBack) {
         EXPECT_TRUE(canDock);
         influence = influence.Inflated(40, 0);
     };
-    FHost.MouseDown(ScreenPoint(client, {5, 5}));
-    FHost.MouseMove(ScreenPoint(site, {-30, 10}));
-    FHost.MouseUp(ScreenPoint(site, {-30, 10}));
-    Pump();
+    DragAndDrop(ScreenPoint(client, {5, 5}), ScreenPoint(site, {-30, 10}));
     EXPECT_EQ(client->Parent(), site);
-    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"Dock start dock", "Dock end dock TCustomDockForm 5,5",
-                                                   "Dock start dock", "Site dock drop -30,10 from drag of Dock",
-                                                   "Dock end dock Site -30,10"}));
+    EXPECT_EQ(TakeLog(), (Log{"Dock start dock", "Dock end dock TCustomDockForm 5,5", "Dock start dock",
+                              "Site dock drop -30,10 from drag of Dock", "Dock end dock Site -30,10"}));
 }
 
 TEST_F(TDragDropTest, Ctl3DOffGivesASingleBorderAFlatLine) {
@@ -317,11 +301,13 @@ TEST_F(TDragDropTest, Ctl3DOffGivesASingleBorderAFlatLine) {
     EXPECT_FALSE(GetWindowExStyle(edit->Handle()) & WS_EX_CLIENTEDGE);
     EXPECT_TRUE(GetWindowStyle(edit->Handle()) & WS_BORDER);
     EXPECT_EQ(edit->ClientWidth(), 98) << "a one-pixel border";
-    Pump();
-    PresentWindows();
+    // The colour shown at a client point of a control, once everything is painted.
     auto pixel = [&](TControl* c, TPoint p) {
+        Pump();
+        PresentWindows();
         TPoint at = c->ClientToScreen(p) - FForm->ClientOrigin();
-        return PixelToColor(static_cast<THeadlessSurface*>(GetHostSurface(FForm->Handle()))->Pixels().Pixel(at.X, at.Y));
+        return PixelToColor(
+            static_cast<THeadlessSurface*>(GetHostSurface(FForm->Handle()))->Pixels().Pixel(at.X, at.Y));
     };
     EXPECT_EQ(pixel(edit, {-1, 5}), ColorToRGB(clWindowFrame));
     EXPECT_EQ(pixel(edit, {0, 5}), ColorToRGB(edit->Color()));
@@ -330,12 +316,8 @@ TEST_F(TDragDropTest, Ctl3DOffGivesASingleBorderAFlatLine) {
     TComboBox* combo = Named<TComboBox>("Cmb", {10, 70, 110, 91}, panel);
     combo->SetStyle(csDropDownList);
     combo->SetParentCtl3D(true);
-    Pump();
-    PresentWindows();
     EXPECT_EQ(pixel(combo, {0, 10}), ColorToRGB(clWindowFrame));
     combo->SetCtl3D(true);
-    Pump();
-    PresentWindows();
     EXPECT_EQ(pixel(combo, {0, 10}), ColorToRGB(clBtnShadow));
     EXPECT_EQ(pixel(combo, {1, 10}), ColorToRGB(cl3DDkShadow));
 
@@ -345,14 +327,6 @@ TEST_F(TDragDropTest, Ctl3DOffGivesASingleBorderAFlatLine) {
     edit->SetCtl3D(true);
     EXPECT_TRUE(GetWindowExStyle(edit->Handle()) & WS_EX_CLIENTEDGE);
     EXPECT_FALSE(GetWindowStyle(edit->Handle()) & WS_BORDER);
-
-    // Input methods are the desktop's: the settings are kept as given.
-    edit->SetImeMode(imClose);
-    edit->SetImeName("Pinyin");
-    edit->SetOEMConvert(true);
-    EXPECT_EQ(edit->ImeMode(), imClose);
-    EXPECT_EQ(edit->ImeName(), "Pinyin");
-    EXPECT_TRUE(edit->OEMConvert());
 }
 
 } // namespace

@@ -15,7 +15,9 @@
 #include "skin/TAVScrollBar.h"
 #include "skin/TAVTrackBar.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -86,7 +88,35 @@ class TDragLayoutForm : public TForm {
     void Log(const std::string& what, TObject* sender) { Events.push_back(NameOf(sender) + " " + what); }
 };
 
-const char* const Layout = R"(object Frm: TDragLayoutForm
+// The layout's lines of an object's properties, one for each setting given.
+std::string Lines(std::initializer_list<std::string_view> settings) {
+    std::string text;
+    for (std::string_view setting : settings)
+        text.append("    ").append(setting).append("\n");
+    return text;
+}
+
+// What all six controls set alike: each is themed, shown, dragged, docked, focused and has a popup.
+const std::string Shared =
+    Lines({"FileTheme = Thm", "UIStyle = Protein", "Enabled = True", "Visible = True",
+           "ParentShowHint = False", "OnContextPopup = ContextPopup", "OnDragDrop = FormDragDrop",
+           "OnDragOver = FormDragOver", "OnEndDock = EndDrag", "OnEndDrag = EndDrag", "OnEnter = Notify",
+           "OnExit = Notify", "OnStartDock = StartDock", "OnStartDrag = StartDrag"});
+const std::string Clicks = Lines({"OnClick = Notify", "OnDblClick = Notify"});
+const std::string Keys = Lines({"OnKeyDown = Key", "OnKeyPress = FormKeyPress", "OnKeyUp = Key"});
+const std::string Mice = Lines({"OnMouseDown = Mouse", "OnMouseMove = FormMouseMove", "OnMouseUp = Mouse"});
+const std::string LeftToRight = Lines({"BiDiMode = bdLeftToRight", "ParentBiDiMode = False"});
+
+std::string Control(std::string_view header, int left, int top, int width, int height,
+                    const std::string& own) {
+    return "  object " + std::string(header) + "\n" +
+           Lines({"Left = " + std::to_string(left), "Top = " + std::to_string(top),
+                  "Width = " + std::to_string(width), "Height = " + std::to_string(height)}) +
+           Shared + own + "  end\n";
+}
+
+const std::string Layout =
+    R"(object Frm: TDragLayoutForm
   Left = 100
   Top = 100
   Width = 600
@@ -98,313 +128,104 @@ const char* const Layout = R"(object Frm: TDragLayoutForm
   end
   object Src: TDataSource
   end
-  object CmB: TtavComboBox
-    Left = 5
-    Top = 5
-    Width = 150
-    Height = 21
-    UIStyle = Protein
-    FileTheme = Thm
-    BorderColor = clBlack
-    ButtonColor = 16514043
-    ArrowColor = clNavy
-    AutoComplete = False
-    AutoDropDown = True
-    Style = csDropDown
-    Anchors = [akLeft, akTop, akRight]
-    BiDiMode = bdLeftToRight
-    CharCase = ecUpperCase
-    Color = clWhite
-    Constraints.MinWidth = 40
-    Ctl3D = False
-    DragCursor = crHandPoint
-    DragKind = dkDock
-    DragMode = dmAutomatic
-    DropDownCount = 5
-    Enabled = True
-    Font.Color = clMaroon
-    ImeMode = imClose
-    ImeName = 'Pinyin'
-    ItemHeight = 13
-    ItemIndex = -1
-    MaxLength = 20
-    ParentBiDiMode = False
-    ParentColor = False
-    ParentCtl3D = False
-    ParentFont = False
-    ParentShowHint = False
-    PopupMenu = Pop
-    ShowHint = True
-    Sorted = False
-    TabOrder = 0
-    TabStop = True
-    Text = 'Bardo'
-    Visible = True
-    Items.Strings = (
-      'Bardo'
-      'Chierico')
-    OnChange = Notify
-    OnClick = Notify
-    OnContextPopup = ContextPopup
-    OnDblClick = Notify
-    OnDragDrop = FormDragDrop
-    OnDragOver = FormDragOver
-    OnDrawItem = DrawItem
-    OnDropDown = Notify
-    OnEndDock = EndDrag
-    OnEndDrag = EndDrag
-    OnEnter = Notify
-    OnExit = Notify
-    OnKeyDown = Key
-    OnKeyPress = FormKeyPress
-    OnKeyUp = Key
-    OnMeasureItem = MeasureItem
-    OnStartDock = StartDock
-    OnStartDrag = StartDrag
-    OnSelect = Notify
-  end
-  object Chk: TtavCheckBox
-    Left = 5
-    Top = 40
-    Width = 120
-    Height = 40
-    UIStyle = Protein
-    FileTheme = Thm
-    AutoSize = False
-    Checked = True
-    Caption = 'R.I.'
-    State = cbChecked
-    Transparent = False
-    TabStop = True
-    Color = clWhite
-    Enabled = True
-    Font.Color = clBlack
-    TabOrder = 1
-    ParentColor = False
-    ParentFont = False
-    ParentShowHint = False
-    ParentBiDiMode = False
-    BiDiMode = bdLeftToRight
-    Anchors = [akLeft, akTop]
-    PopupMenu = Pop
-    ShowHint = False
-    Visible = True
-    OnClick = Notify
-    OnDblClick = Notify
-    OnMouseMove = FormMouseMove
-    OnMouseDown = Mouse
-    OnMouseUp = Mouse
-    OnKeyDown = Key
-    OnKeyUp = Key
-    OnKeyPress = FormKeyPress
-    OnContextPopup = ContextPopup
-    OnDragDrop = FormDragDrop
-    OnDragOver = FormDragOver
-    OnEndDock = EndDrag
-    OnEndDrag = EndDrag
-    OnEnter = Notify
-    OnExit = Notify
-    OnStartDock = StartDock
-    OnStartDrag = StartDrag
-  end
-  object Trk: TtavTrackBar
-    Left = 5
-    Top = 90
-    Width = 150
-    Height = 30
-    Orientation = tavHorizontal
-    FileTheme = Thm
-    UIStyle = Protein
-    Max = 20
-    Min = 2
-    Position = 7
-    PageSize = 3
-    LineSize = 2
-    ShowTick = False
-    Transparent = False
-    Frequency = 2
-    OnChange = Notify
-    Align = alNone
-    Alignment = taLeftJustify
-    Anchors = [akLeft, akTop]
-    BiDiMode = bdLeftToRight
-    Color = clSilver
-    DragKind = dkDock
-    DragMode = dmAutomatic
-    Enabled = True
-    ParentBiDiMode = False
-    ParentColor = False
-    ParentFont = True
-    ParentShowHint = False
-    ShowHint = False
-    TabOrder = 2
-    TabStop = True
-    Visible = True
-    OnCanResize = FormCanResize
-    OnClick = Notify
-    OnContextPopup = ContextPopup
-    OnDblClick = Notify
-    OnDockDrop = FormDockDrop
-    OnDockOver = FormDockOver
-    OnDragDrop = FormDragDrop
-    OnDragOver = FormDragOver
-    OnEndDock = EndDrag
-    OnEndDrag = EndDrag
-    OnEnter = Notify
-    OnExit = Notify
-    OnMouseDown = Mouse
-    OnMouseMove = FormMouseMove
-    OnMouseUp = Mouse
-    OnResize = Notify
-    OnStartDock = StartDock
-    OnStartDrag = StartDrag
-    OnUnDock = UnDock
-  end
-  object Scb: TtavScrollBar
-    Left = 200
-    Top = 5
-    Width = 20
-    Height = 150
-    FileTheme = Thm
-    LineButton = 0
-    Orientation = tavVertical
-    UIStyle = Protein
-    Max = 50
-    Min = 0
-    Position = 5
-    SmallChange = 2
-    LargeChange = 5
-    PageSize = 5
-    OnChange = Notify
-    Align = alNone
-    Anchors = [akLeft, akTop]
-    BiDiMode = bdLeftToRight
-    Color = clSilver
-    Constraints.MinHeight = 60
-    DragCursor = crMultiDrag
-    DragKind = dkDrag
-    DragMode = dmManual
-    Enabled = True
-    ParentBiDiMode = False
-    ParentColor = False
-    ParentShowHint = False
-    PopupMenu = Pop
-    ShowHint = False
-    Visible = True
-    OnContextPopup = ContextPopup
-    OnDragDrop = FormDragDrop
-    OnDragOver = FormDragOver
-    OnEndDock = EndDrag
-    OnEndDrag = EndDrag
-    OnEnter = Notify
-    OnExit = Notify
-    OnStartDock = StartDock
-    OnStartDrag = StartDrag
-  end
-  object Mem: TtavMemo
-    Left = 250
-    Top = 5
-    Width = 200
-    Height = 100
-    FileTheme = Thm
-    UIStyle = Protein
-    BorderColor = clBlack
-    VScrollBar = Scb
-    Align = alNone
-    Alignment = taLeftJustify
-    Anchors = [akLeft, akTop]
-    BiDiMode = bdLeftToRight
-    Color = clWindow
-    Constraints.MinWidth = 50
-    Ctl3D = False
-    DragCursor = crHandPoint
-    DragKind = dkDrag
-    DragMode = dmAutomatic
-    Enabled = True
-    Font.Color = clBlack
-    HideSelection = False
-    ImeMode = imOpen
-    ImeName = 'Hangul'
-    Lines.Strings = (
-      'Prima riga'
-      'Seconda riga')
-    MaxLength = 500
-    OEMConvert = True
-    ParentBiDiMode = False
-    ParentColor = False
-    ParentCtl3D = False
-    ParentFont = False
-    ParentShowHint = False
-    PopupMenu = Pop
-    ReadOnly = True
-    ScrollBars = ssVertical
-    ShowHint = False
-    TabOrder = 3
-    TabStop = True
-    Visible = True
-    WantReturns = False
-    WantTabs = True
-    WordWrap = True
-    OnChange = Notify
-    OnClick = Notify
-    OnDblClick = Notify
-    OnDragDrop = FormDragDrop
-    OnDragOver = FormDragOver
-    OnEndDock = EndDrag
-    OnEndDrag = EndDrag
-    OnEnter = Notify
-    OnExit = Notify
-    OnKeyDown = Key
-    OnKeyPress = FormKeyPress
-    OnKeyUp = Key
-    OnMouseDown = Mouse
-    OnMouseMove = FormMouseMove
-    OnMouseUp = Mouse
-    OnStartDock = StartDock
-    OnStartDrag = StartDrag
-  end
-  object Nav: TtavDBNavigator
-    Left = 250
-    Top = 200
-    Width = 240
-    Height = 25
-    FileTheme = Thm
-    UIStyle = Protein
-    DataSource = Src
-    VisibleButtons = [nbFirst, nbPrior, nbNext, nbLast]
-    Align = alNone
-    Anchors = [akLeft, akTop]
-    Constraints.MinHeight = 18
-    DragCursor = crDrag
-    DragKind = dkDock
-    DragMode = dmManual
-    Enabled = True
-    Hints.Strings = (
-      'Primo')
-    ParentCtl3D = False
-    ParentShowHint = False
-    PopupMenu = Pop
-    ConfirmDelete = False
-    ShowHint = True
-    TabOrder = 4
-    TabStop = True
-    Visible = True
-    BeforeAction = NavClick
-    OnClick = NavClick
-    OnContextPopup = ContextPopup
-    OnDblClick = Notify
-    OnDragDrop = FormDragDrop
-    OnDragOver = FormDragOver
-    OnEndDock = EndDrag
-    OnEndDrag = EndDrag
-    OnEnter = Notify
-    OnExit = Notify
-    OnResize = Notify
-    OnStartDock = StartDock
-    OnStartDrag = StartDrag
-  end
-end
-)";
+)" +
+    Control("CmB: TtavComboBox", 5, 5, 150, 21,
+            Lines({"BorderColor = clBlack", "ButtonColor = 16514043", "ArrowColor = clNavy",
+                   "AutoComplete = False", "AutoDropDown = True", "Style = csDropDown",
+                   "Anchors = [akLeft, akTop, akRight]", "CharCase = ecUpperCase", "Color = clWhite"}) +
+                Lines({"Constraints.MinWidth = 40", "Ctl3D = False", "DragCursor = crHandPoint",
+                       "DragKind = dkDock", "DragMode = dmAutomatic", "DropDownCount = 5",
+                       "Font.Color = clMaroon", "ImeMode = imClose", "ImeName = 'Pinyin'", "ItemHeight = 13",
+                       "ItemIndex = -1"}) +
+                Lines({"MaxLength = 20", "ParentColor = False", "ParentCtl3D = False", "ParentFont = False",
+                       "PopupMenu = Pop", "ShowHint = True", "Sorted = False", "TabOrder = 0",
+                       "TabStop = True", "Text = 'Bardo'", "Items.Strings = ('Bardo' 'Chierico')",
+                       "OnChange = Notify", "OnDrawItem = DrawItem", "OnDropDown = Notify",
+                       "OnMeasureItem = MeasureItem", "OnSelect = Notify"}) +
+                LeftToRight + Clicks + Keys) +
+    Control("Chk: TtavCheckBox", 5, 40, 120, 40,
+            Lines({"AutoSize = False", "Checked = True", "Caption = 'R.I.'", "State = cbChecked",
+                   "Transparent = False", "TabStop = True", "Color = clWhite", "Font.Color = clBlack",
+                   "TabOrder = 1", "ParentColor = False", "ParentFont = False", "Anchors = [akLeft, akTop]",
+                   "PopupMenu = Pop", "ShowHint = False"}) +
+                LeftToRight + Clicks + Keys + Mice) +
+    Control("Trk: TtavTrackBar", 5, 90, 150, 30,
+            Lines({"Orientation = tavHorizontal",
+                   "Max = 20",
+                   "Min = 2",
+                   "Position = 7",
+                   "PageSize = 3",
+                   "LineSize = 2",
+                   "ShowTick = False",
+                   "Transparent = False",
+                   "Frequency = 2",
+                   "OnChange = Notify",
+                   "Align = alNone",
+                   "Alignment = taLeftJustify",
+                   "Anchors = [akLeft, akTop]",
+                   "Color = clSilver",
+                   "DragKind = dkDock",
+                   "DragMode = dmAutomatic",
+                   "ParentColor = False",
+                   "ParentFont = True",
+                   "ShowHint = False",
+                   "TabOrder = 2",
+                   "TabStop = True",
+                   "OnCanResize = FormCanResize",
+                   "OnDockDrop = FormDockDrop",
+                   "OnDockOver = FormDockOver",
+                   "OnResize = Notify",
+                   "OnUnDock = UnDock"}) +
+                LeftToRight + Clicks + Mice) +
+    Control("Scb: TtavScrollBar", 200, 5, 20, 150,
+            Lines({"LineButton = 0", "Orientation = tavVertical", "Max = 50", "Min = 0", "Position = 5",
+                   "SmallChange = 2", "LargeChange = 5", "PageSize = 5", "OnChange = Notify",
+                   "Align = alNone", "Anchors = [akLeft, akTop]", "Color = clSilver",
+                   "Constraints.MinHeight = 60", "DragCursor = crMultiDrag", "DragKind = dkDrag",
+                   "DragMode = dmManual", "ParentColor = False", "PopupMenu = Pop", "ShowHint = False"}) +
+                LeftToRight) +
+    Control("Mem: TtavMemo", 250, 5, 200, 100,
+            Lines({"BorderColor = clBlack",
+                   "VScrollBar = Scb",
+                   "Align = alNone",
+                   "Alignment = taLeftJustify",
+                   "Anchors = [akLeft, akTop]",
+                   "Color = clWindow",
+                   "Constraints.MinWidth = 50",
+                   "Ctl3D = False",
+                   "DragCursor = crHandPoint",
+                   "DragKind = dkDrag",
+                   "DragMode = dmAutomatic",
+                   "Font.Color = clBlack",
+                   "HideSelection = False",
+                   "ImeMode = imOpen",
+                   "ImeName = 'Hangul'",
+                   "Lines.Strings = ('Prima riga' 'Seconda riga')",
+                   "MaxLength = 500",
+                   "OEMConvert = True",
+                   "ParentColor = False",
+                   "ParentCtl3D = False",
+                   "ParentFont = False",
+                   "PopupMenu = Pop",
+                   "ReadOnly = True",
+                   "ScrollBars = ssVertical",
+                   "ShowHint = False",
+                   "TabOrder = 3",
+                   "TabStop = True",
+                   "WantReturns = False",
+                   "WantTabs = True",
+                   "WordWrap = True",
+                   "OnChange = Notify"}) +
+                LeftToRight + Clicks + Keys + Mice) +
+    Control(
+        "Nav: TtavDBNavigator", 250, 200, 240, 25,
+        Lines({"DataSource = Src", "VisibleButtons = [nbFirst, nbPrior, nbNext, nbLast]", "Align = alNone",
+               "Anchors = [akLeft, akTop]", "Constraints.MinHeight = 18", "DragCursor = crDrag",
+               "DragKind = dkDock", "DragMode = dmManual", "Hints.Strings = ('Primo')", "ParentCtl3D = False",
+               "PopupMenu = Pop", "ConfirmDelete = False", "ShowHint = True", "TabOrder = 4",
+               "TabStop = True", "BeforeAction = NavClick", "OnClick = NavClick", "OnDblClick = Notify",
+               "OnResize = Notify"})) +
+    "end\n";
 
 class DragDockLayoutTest : public TSkinHostTest {};
 
@@ -448,8 +269,8 @@ TEST_F(DragDockLayoutTest, ALayoutSettingEveryPublishedNameLoadsAndItsHandlersDr
     FHost.MouseMove(check->ClientToScreen({20, 15}));
     FHost.MouseUp(check->ClientToScreen({20, 15}));
     RunUntilIdle();
-    EXPECT_EQ(form->Events, (std::vector<std::string>{"Mem start", "Chk over 0 Mem 20,15", "Chk drop Mem 20,15",
-                                                      "Mem end Chk 20,15"}));
+    EXPECT_EQ(form->Events, (std::vector<std::string>{"Mem start", "Chk over 0 Mem 20,15",
+                                                      "Chk drop Mem 20,15", "Mem end Chk 20,15"}));
     EXPECT_EQ(memo->SelLength(), 0) << "the press and the moves dragged the memo, they selected nothing";
     EXPECT_FALSE(memo->Focused());
 }
